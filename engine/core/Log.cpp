@@ -1,0 +1,110 @@
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace tw {
+
+namespace detail {
+void appendFloat(std::string& out, double v, bool isFloat) {
+  if (std::isnan(v)) { out += "NaN"; return; }
+  if (std::isinf(v)) { out += v > 0 ? "Infinity" : "-Infinity"; return; }
+  char buf[64];
+  std::to_chars_result r = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
+                                   : std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+}  // namespace detail
+
+namespace {
+struct LogState {
+  std::mutex mutex;
+  bool verbose = false;
+  bool console = true;
+  std::FILE* file = nullptr;
+  int nextId = 1;
+  std::map<int, Log::Sink> sinks;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+const char* prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+  }
+}
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view line) {
+  LogState& s = state();
+  std::map<int, Sink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.console && (s.verbose || level != LogLevel::Info)) {
+      std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+    }
+    if (s.file) {
+      std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+      std::fflush(s.file);
+    }
+    if (s.sinks.empty()) return;
+    sinks = s.sinks;
+  }
+  for (auto& [id, sink] : sinks) sink(level, line);
+}
+
+void Log::setVerbose(bool verbose) { std::lock_guard lock(state().mutex); state().verbose = verbose; }
+void Log::setConsoleEnabled(bool enabled) { std::lock_guard lock(state().mutex); state().console = enabled; }
+
+bool Log::setFile(const std::string& path) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  if (path.empty()) return true;
+  s.file = std::fopen(path.c_str(), "a");
+  return s.file != nullptr;
+}
+
+int Log::addSink(Sink sink) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextId++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::removeSink(int id) {
+  std::lock_guard lock(state().mutex);
+  state().sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::addSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+}
+LogCapture::~LogCapture() { Log::removeSink(id_); }
+
+std::vector<std::string> LogCapture::texts() const {
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const Line& l : lines_) out.push_back(l.text);
+  return out;
+}
+bool LogCapture::contains(std::string_view exact) const { return count(exact) > 0; }
+bool LogCapture::containsSubstring(std::string_view part) const {
+  for (const Line& l : lines_)
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+int LogCapture::count(std::string_view exact) const {
+  int n = 0;
+  for (const Line& l : lines_) n += l.text == exact;
+  return n;
+}
+
+}  // namespace tw
