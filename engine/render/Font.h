@@ -1,0 +1,79 @@
+#pragma once
+// A TrueType font baked once into an alpha-only atlas (glyphs rasterised at kBakePixels and scaled
+// when drawn). Covers ASCII, Latin-1 and a handful of symbols the UI uses (arrows, stars, hearts,
+// dashes, quotes, the euro sign); anything else draws as '?'. A font whose file cannot be read
+// logs one line and then measures roughly and draws nothing, so text never crashes a screen.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/DrawList2D.h"
+
+namespace tw {
+
+class Font {
+ public:
+  // Glyph height the atlas is rasterised at (px).
+  static constexpr float kBakePixels = 64.0f;
+
+  // The UI font (DejaVu Sans, or its bold cut) from the asset dir; loaded on first use.
+  static std::shared_ptr<Font> get(bool bold = false);
+  // Any TrueType file; never null (a font that failed to load draws nothing).
+  static std::shared_ptr<Font> load(const std::string& path);
+
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  bool valid() const { return atlas_ != nullptr; }
+  const std::shared_ptr<ImageData>& atlas() const { return atlas_; }
+
+  // Distance between baselines of consecutive lines and the baseline offset from a line's top (px).
+  float lineHeight(float pixelSize) const;
+  float ascent(float pixelSize) const;
+  // Horizontal advance of one code point, kerning excluded (px).
+  float advance(char32_t codepoint, float pixelSize) const;
+
+  // Width of the widest line and height of all lines; '\n' starts a new line.
+  glm::vec2 measure(std::string_view utf8, float pixelSize) const;
+  // Draws text whose first line's top-left corner is at topLeft (canvas pixels, y down).
+  void draw(DrawList2D& list, std::string_view utf8, glm::vec2 topLeft, float pixelSize, uint32_t color) const;
+  // Splits text into lines no wider than maxWidth, breaking at spaces (or inside a word too long
+  // for a line); explicit '\n' always breaks.
+  std::vector<std::string> wrap(std::string_view utf8, float pixelSize, float maxWidth) const;
+
+  // Decodes the code point at byte i and moves i past it; malformed bytes give U+FFFD and
+  // advance by one, so every string terminates.
+  static char32_t decodeUtf8(std::string_view s, size_t& i);
+  static void appendUtf8(std::string& out, char32_t cp);
+
+ private:
+  struct Glyph {
+    float advance = 0;          // at kBakePixels
+    glm::vec2 offset{0};        // quad top-left relative to the pen on the baseline
+    glm::vec2 size{0};          // quad size
+    glm::vec2 uvMin{0}, uvMax{0};
+    int index = 0;              // glyph index in the font, for kerning
+  };
+  bool bake(std::vector<unsigned char> ttf);
+  const Glyph& glyph(char32_t cp) const;
+  float kerning(const Glyph& a, const Glyph& b) const;
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::shared_ptr<ImageData> atlas_;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  Glyph fallback_;
+  float ascent_ = 0.8f;       // fractions of the pixel size
+  float lineHeight_ = 1.2f;
+  mutable std::unordered_map<uint64_t, float> kerning_;
+};
+
+}  // namespace tw
