@@ -1,0 +1,92 @@
+#pragma once
+// The hub of a run, on the main camera object of the game scene: starts the run, owns the run
+// record, turns distance into score, books candies and streak bonuses, ends the run on a fatal
+// hit, offers the one revive, and lets the music's pitch follow the speed.
+
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "src/game/GameStats.h"
+
+namespace tw {
+class AudioSource;
+}
+
+namespace tarnwick {
+
+// Components of the run built by their own subsystems; a reference stays empty until its
+// component exists, and a step that needs a missing one is skipped.
+class GameStartController;
+class ObstracleController;
+class ButtonController;
+class ScoreController;
+class CharacterSpawnController;
+class GameDifficultyController;
+class AchievementController;
+class RevivePopupController;
+class GameOverPopupController;
+
+class LevelManager : public tw::Component {
+ public:
+  static constexpr float kPitchUpdateInterval = 1.0f;   // game s between music pitch updates
+  static constexpr int kHighScoreBannerMinimum = 500;   // the banner needs a score above this
+  static constexpr float kReviveClearRadius = 50.0f;    // units around the character
+  static constexpr float kReviveSlowMotion = 1.2f;      // game s at half speed after a revive
+
+  tw::Ref<GameStartController> mGameStartController;
+  tw::Ref<ObstracleController> mObstracleController;
+  tw::Ref<ButtonController> mButtonController;
+  tw::Ref<ScoreController> mScoreController;
+  tw::Ref<CharacterSpawnController> mCharacterSpawnController;
+  tw::Ref<GameDifficultyController> mGameDifficultyController;
+  tw::Ref<AchievementController> mAchievementController;
+  tw::Ref<RevivePopupController> mRevivePopupController;
+  tw::Ref<GameOverPopupController> mGameOverPopupController;
+  float distanceToScoreFactor = 0.5f;             // score points per unit of distance
+  tw::Ref<tw::GameObject> mObstracleTransform;    // parent of every live obstacle and power-up
+  tw::Ref<tw::GameObject> mEffectTransform;       // parent of hammer-smash effects
+  int consecutiveCandyCollectToShowEffectCount = 8;
+  float timeToCheckForConsecutiveCandyCollect = 2.0f;  // s: length of the streak window
+  std::string consecutiveCandyCollectBonusPrefab;      // template carrying CandyBonusBubbleText
+  int bonusOnConsecutiveCandyCollect = 5;
+  tw::Ref<tw::GameObject> effectTransform;        // parent of the floating bonus texts
+  tw::Ref<tw::AudioSource> candyCollectAudioSource;
+  tw::Ref<tw::AudioSource> candyBonusAudioSource;
+  tw::Ref<tw::AudioSource> reviveGameAudioSource;
+  tw::Ref<tw::AudioSource> gameoverCharacterHitAudio;
+  tw::Ref<tw::AudioSource> backGroundMusicAudioSource;
+
+  // Until the start sequence exists, a scene may release the character at once: the run goes
+  // straight to RUNNING with the character moving.
+  bool skipStartSequence = false;
+
+  void onStartGame();
+  void onReviveGame();
+  void onPauseGame();
+  void onResumeGame();
+  void onGameOver();
+  void onNewCandyAcquired(tw::GameObject* candy);
+  void showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count);
+  void onCharacterDistanceChange(float distance);
+  void resetData();
+  // The current run record; without one, a fresh zeroed record that is not kept.
+  GameStats& getGameStat();
+
+  void start() override;
+  void update() override;
+
+ private:
+  void gameOverPath();
+  void onStartSequenceComplete();
+
+  float lastPitchUpdateTime = 0.0f;
+  std::unique_ptr<GameStats> mCurrentGameStat;
+  GameStats scratchStat_;
+};
+
+}  // namespace tarnwick
