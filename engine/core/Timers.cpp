@@ -10,6 +10,7 @@ double Timers::now(Clock c) { return c == Clock::Game ? Time::timeAsDouble() : T
 
 TimerId Timers::push(Timer t) {
   t.id = nextId_++;
+  t.createdFrame = Time::frameCount();
   timers_.push_back(std::move(t));
   return timers_.back().id;
 }
@@ -55,6 +56,7 @@ void Timers::runDue() {
   std::vector<std::pair<double, TimerId>> due;
   for (const Timer& t : timers_) {
     if (t.cancelled || t.endOfFrame || !t.owner || t.owner->isGoingAway()) continue;
+    if (t.createdFrame == Time::frameCount()) continue;
     if (t.due <= now(t.clock)) due.emplace_back(t.due, t.id);
   }
   std::sort(due.begin(), due.end());

@@ -1,7 +1,8 @@
 #pragma once
 // Timers in game time (follows the time scale, stands still at 0) or real time. Every timer
 // belongs to an object and is dropped, unrun, once that object is destroyed. Due timers run
-// after the frame's updates, at most once per frame each.
+// after the frame's updates, at most once per frame each, and never in the frame they were
+// created in: a zero delay means "next frame", as a coroutine's wait would.
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,7 @@ class Timers {
     bool endOfFrame;
     std::function<void()> action;
     bool cancelled = false;
+    int64_t createdFrame = 0;
   };
   static double now(Clock c);
   TimerId push(Timer t);

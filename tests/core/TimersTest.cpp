@@ -71,6 +71,20 @@ TEST_F(TimerFixture, RepeatingAndCancel) {
   EXPECT_EQ(runs, 5);
 }
 
+TEST_F(TimerFixture, ZeroDelayWaitsForTheNextFrame) {
+  struct Starter : Component {
+    bool fired = false;
+    void update() override {
+      if (Time::frameCount() == 1) delayAction(0.0f, [this] { fired = true; });
+    }
+  };
+  Starter& s = GameObject::create("s")->addComponent<Starter>();
+  step();
+  EXPECT_FALSE(s.fired);
+  step();
+  EXPECT_TRUE(s.fired);
+}
+
 TEST_F(TimerFixture, EndOfFrameRunsAfterUpdates) {
   struct Order : Component {
     std::vector<int>* out;
