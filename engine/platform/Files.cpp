@@ -1,0 +1,117 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Files::RenameFn& renameFn() {
+  static Files::RenameFn fn;
+  return fn;
+}
+
+int doRename(const char* from, const char* to) {
+  if (renameFn()) return renameFn()(from, to);
+  return std::rename(from, to);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The rename itself lives in the directory; syncing it makes the new name survive power loss.
+void syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> Files::readText(const fs::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (errno != ENOENT) Log::warning("Files: cannot read ", path.string(), ": ", std::strerror(errno));
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[16384];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    Log::warning("Files: error reading ", path.string());
+    return std::nullopt;
+  }
+  return out;
+}
+
+bool Files::writeTextAtomic(const fs::path& path, std::string_view text) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path dir = path.parent_path();
+  // Same directory as the target: rename is only atomic within one file system.
+  fs::path temp = path;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::warning("Files: cannot write ", path.string(), ": ", std::strerror(errno));
+    return false;
+  }
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    Log::warning("Files: cannot write ", path.string(), ": ", std::strerror(writeErrno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (doRename(temp.c_str(), path.c_str()) != 0) {
+    Log::warning("Files: cannot replace ", path.string(), ": ", std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncDirectory(dir);
+  return true;
+}
+
+bool Files::exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool Files::remove(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !ec && !fs::exists(path, ec);
+}
+
+void Files::setRenameForTesting(RenameFn fn) { renameFn() = std::move(fn); }
+
+}  // namespace tw

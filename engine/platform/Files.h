@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file reads and writes. Text is UTF-8 and passed through byte for byte.
+//
+// writeTextAtomic writes a temporary file beside the target, flushes it to disk and renames it
+// over the target, so a crash at any instant leaves either the old file or the new one, never
+// half of either.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+class Files {
+ public:
+  // nullopt (and one log line) when the file is missing or unreadable.
+  static std::optional<std::string> readText(const std::filesystem::path& path);
+  // false (and one log line) on failure; the previous content, if any, stays as it was.
+  static bool writeTextAtomic(const std::filesystem::path& path, std::string_view text);
+  static bool exists(const std::filesystem::path& path);
+  // true when the file is gone afterwards (including when it never existed).
+  static bool remove(const std::filesystem::path& path);
+
+  // Tests replace the final rename to play a crash between writing and renaming.
+  using RenameFn = std::function<int(const char* from, const char* to)>;
+  static void setRenameForTesting(RenameFn fn);
+};
+
+}  // namespace tw

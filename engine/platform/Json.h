@@ -1,0 +1,61 @@
+#pragma once
+// JSON for plain records on nlohmann's ordered_json, which keeps keys in the order they were
+// written: the stored files have a fixed key order. Nothing here throws.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+class Json {
+ public:
+  using Value = nlohmann::ordered_json;
+
+  // nullopt and one log line naming `what` when the text is not JSON.
+  static std::optional<Value> parse(std::string_view text, std::string_view what);
+  // Compact ("{"a":1,"b":[2,3]}"). Invalid UTF-8 in strings becomes U+FFFD instead of throwing.
+  static std::string dump(const Value& value);
+  static std::string dumpPretty(const Value& value, int indent = 4);
+
+  // Whole-file helpers: read + parse, dump + atomic write.
+  static std::optional<Value> readFile(const std::filesystem::path& path, std::string_view what);
+  static bool writeFile(const std::filesystem::path& path, const Value& value);
+
+  // A field of an object, or `fallback` when it is missing or of another type. Integers and
+  // floats convert into each other; nothing else does.
+  template <class T>
+  static T get(const Value& object, std::string_view key, T fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+      return it->is_boolean() ? it->template get<bool>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+      if (it->is_number_float()) {
+        // Out-of-range floats would be undefined to convert.
+        const double d = it->template get<double>();
+        if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+              d <= static_cast<double>(std::numeric_limits<T>::max())))
+          return fallback;
+        return static_cast<T>(d);
+      }
+      return it->is_number() ? it->template get<T>() : fallback;
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return it->is_number() ? it->template get<T>() : fallback;
+    } else if constexpr (std::is_convertible_v<std::string, T>) {
+      return it->is_string() ? T(it->template get<std::string>()) : fallback;
+    } else {
+      try {
+        return it->template get<T>();
+      } catch (const nlohmann::json::exception&) {
+        return fallback;
+      }
+    }
+  }
+};
+
+}  // namespace tw

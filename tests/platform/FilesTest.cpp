@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tw::Files;
+
+int entries(const fs::path& dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(Files, RoundTripsUtf8ByteForByte) {
+  TempDir dir;
+  const std::string path = dir.file("achievement_json");
+  const std::string text = "{\"title\":\"Stra\xC3\x9F" "e \xF0\x9F\x8D\xAC\"}\n\r\n";
+  ASSERT_TRUE(Files::writeTextAtomic(path, text));
+  EXPECT_EQ(Files::readText(path), text);
+  ASSERT_TRUE(Files::writeTextAtomic(path, "short"));
+  EXPECT_EQ(Files::readText(path), "short");
+  ASSERT_TRUE(Files::writeTextAtomic(path, ""));
+  EXPECT_EQ(Files::readText(path), "");
+  EXPECT_EQ(entries(dir.path()), 1) << "no temporary files left behind";
+}
+
+TEST(Files, MissingFileAndRemove) {
+  TempDir dir;
+  tw::LogCapture log;
+  EXPECT_EQ(Files::readText(dir.file("nope")), std::nullopt);
+  EXPECT_TRUE(log.lines().empty()) << "a missing file is normal, not worth a line";
+  EXPECT_FALSE(Files::exists(dir.file("nope")));
+  EXPECT_TRUE(Files::remove(dir.file("nope")));
+  ASSERT_TRUE(Files::writeTextAtomic(dir.file("f"), "x"));
+  EXPECT_TRUE(Files::exists(dir.file("f")));
+  EXPECT_TRUE(Files::remove(dir.file("f")));
+  EXPECT_FALSE(Files::exists(dir.file("f")));
+}
+
+TEST(Files, FailedReplaceKeepsOldContentAndNoHalfFile) {
+  TempDir dir;
+  const std::string path = dir.file("vehicle_select_json");
+  ASSERT_TRUE(Files::writeTextAtomic(path, "old complete content"));
+
+  // The process "dies" between writing the temporary file and renaming it.
+  std::string tempSeen;
+  Files::setRenameForTesting([&](const char* from, const char*) {
+    tempSeen = from;
+    errno = EIO;
+    return -1;
+  });
+  tw::LogCapture log;
+  EXPECT_FALSE(Files::writeTextAtomic(path, std::string(100000, 'n')));
+  Files::setRenameForTesting(nullptr);
+
+  EXPECT_EQ(Files::readText(path), "old complete content");
+  EXPECT_EQ(fs::path(tempSeen).parent_path(), dir.path()) << "temporary file beside the target";
+  EXPECT_FALSE(fs::exists(tempSeen));
+  EXPECT_EQ(entries(dir.path()), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Files, UnwritableTargetsFailSoftly) {
+  TempDir dir;
+  tw::LogCapture log;
+  EXPECT_FALSE(Files::writeTextAtomic(dir.file("missing/dir/file"), "x"));
+  // A directory in the way: the rename fails and the directory stays as it was.
+  fs::create_directory(dir.file("taken"));
+  ASSERT_TRUE(Files::writeTextAtomic(dir.file("taken/inner"), "inside"));
+  EXPECT_FALSE(Files::writeTextAtomic(dir.file("taken"), "x"));
+  EXPECT_EQ(Files::readText(dir.file("taken/inner")), "inside");
+  EXPECT_EQ(entries(dir.path()), 1);
+  EXPECT_EQ(log.lines().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tw::KeyValueStore;
+
+int corruptCopies(const fs::path& dir) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    n += name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal");
+  }
+  return n;
+}
+
+TEST(KeyValueStore, DefaultsWhenAbsent) {
+  TempDir dir;
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(dir.file("settings.sqlite")));
+  EXPECT_FALSE(store.hasKey("highscore"));
+  EXPECT_EQ(store.getInt("highscore"), 0);
+  EXPECT_EQ(store.getInt("highscore", 7), 7);
+  EXPECT_FLOAT_EQ(store.getFloat("music_level", -3.5f), -3.5f);
+  EXPECT_EQ(store.getString("name"), "");
+  EXPECT_EQ(store.getString("name", "anon"), "anon");
+}
+
+TEST(KeyValueStore, PersistsAcrossReopen) {
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    store.setInt("highscore", 1234);
+    store.setFloat("music_level", -12.25f);
+    store.setString("selected_vehicle", "scooter \xC3\xA9\xF0\x9F\x9A\x80");
+    store.setInt("candy_count", 5);
+    store.setInt("candy_count", 6);  // overwrite
+    store.setInt("gone", 1);
+    store.deleteKey("gone");
+  }
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(path));
+  EXPECT_EQ(store.getInt("highscore"), 1234);
+  EXPECT_FLOAT_EQ(store.getFloat("music_level"), -12.25f);
+  EXPECT_EQ(store.getString("selected_vehicle"), "scooter \xC3\xA9\xF0\x9F\x9A\x80");
+  EXPECT_EQ(store.getInt("candy_count"), 6);
+  EXPECT_FALSE(store.hasKey("gone"));
+
+  store.deleteAll();
+  EXPECT_FALSE(store.hasKey("highscore"));
+  EXPECT_EQ(store.getInt("highscore", -1), -1);
+}
+
+TEST(KeyValueStore, SetIsVisibleToAnotherConnectionAtOnce) {
+  // Nothing waits for a save: a second reader sees each value as soon as it is set.
+  TempDir dir;
+  KeyValueStore writer, reader;
+  ASSERT_TRUE(writer.open(dir.file("settings.sqlite")));
+  ASSERT_TRUE(reader.open(dir.file("settings.sqlite")));
+  writer.setInt("candy_count", 41);
+  EXPECT_EQ(reader.getInt("candy_count"), 41);
+  writer.setInt("candy_count", 42);
+  EXPECT_EQ(reader.getInt("candy_count"), 42);
+}
+
+TEST(KeyValueStore, OneTypePerKeyWrongTypeReadsAsDefault) {
+  KeyValueStore store;  // in memory
+  store.setInt("i", 3);
+  store.setFloat("f", 2.5f);
+  store.setString("s", "12");
+  struct Case {
+    const char* key;
+    int asInt;
+    float asFloat;
+    const char* asString;
+  };
+  // Defaults: -1, -1.0, "def". Only the stored type reads back.
+  for (Case c : {Case{"i", 3, -1.0f, "def"}, Case{"f", -1, 2.5f, "def"}, Case{"s", -1, -1.0f, "12"},
+                 Case{"missing", -1, -1.0f, "def"}}) {
+    EXPECT_EQ(store.getInt(c.key, -1), c.asInt) << c.key;
+    EXPECT_FLOAT_EQ(store.getFloat(c.key, -1.0f), c.asFloat) << c.key;
+    EXPECT_EQ(store.getString(c.key, "def"), c.asString) << c.key;
+  }
+  // A set of another type replaces the value and its type.
+  store.setString("i", "now text");
+  EXPECT_EQ(store.getInt("i", -1), -1);
+  EXPECT_EQ(store.getString("i"), "now text");
+  EXPECT_TRUE(store.hasKey("i"));
+}
+
+TEST(KeyValueStore, KeysAndValuesAreDataNotSql) {
+  KeyValueStore store;
+  const std::string nasty = "x'); DELETE FROM kv; --";
+  store.setInt("keep", 1);
+  store.setString(nasty, nasty);
+  EXPECT_EQ(store.getString(nasty), nasty);
+  EXPECT_EQ(store.getInt("keep"), 1);
+  store.setString("nul", std::string("a\0b", 3));
+  EXPECT_EQ(store.getString("nul"), std::string("a\0b", 3));
+}
+
+TEST(KeyValueStore, CorruptFileIsMovedAsideAndAFreshStoreUsed) {
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 131 + 7) & 0xff));
+  }
+  tw::LogCapture log;
+  KeyValueStore store;
+  EXPECT_TRUE(store.open(path));
+  EXPECT_EQ(store.getInt("highscore", 9), 9);
+  store.setInt("highscore", 10);
+  EXPECT_EQ(store.getInt("highscore"), 10);
+  EXPECT_EQ(corruptCopies(dir.path()), 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.containsSubstring("moved to " + path + ".corrupt-")) << log.texts().front();
+
+  store.close();
+  KeyValueStore again;
+  EXPECT_TRUE(again.open(path));
+  EXPECT_EQ(again.getInt("highscore"), 10);
+}
+
+TEST(KeyValueStore, DamagedDatabaseIsRecovered) {
+  // A real database whose pages were overwritten halfway through, as a bad disk would.
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  ASSERT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0) << "checkpointed on close";
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096 + 100);
+    for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(0xA5));
+  }
+  tw::LogCapture log;
+  KeyValueStore store;
+  store.open(path);
+  EXPECT_EQ(store.getInt("anything", 3), 3);
+  store.setInt("candy_count", 8);
+  EXPECT_EQ(store.getInt("candy_count"), 8);
+  EXPECT_EQ(corruptCopies(dir.path()), 1);
+}
+
+TEST(KeyValueStore, UnusablePathFallsBackToMemory) {
+  TempDir dir;
+  tw::LogCapture log;
+  KeyValueStore store;
+  // The parent does not exist: nothing to move aside, nowhere to create the file.
+  EXPECT_FALSE(store.open(dir.file("missing/settings.sqlite")));
+  EXPECT_TRUE(log.containsSubstring("kept in memory"));
+  store.setInt("candy_count", 3);
+  EXPECT_EQ(store.getInt("candy_count"), 3);
+  EXPECT_TRUE(store.path().empty());
+}
+
+TEST(KeyValueStore, PathThatIsADirectoryIsMovedAside) {
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  fs::create_directory(path);
+  tw::LogCapture log;
+  KeyValueStore store;
+  EXPECT_TRUE(store.open(path));
+  store.setInt("k", 1);
+  EXPECT_EQ(store.getInt("k"), 1);
+  EXPECT_TRUE(fs::is_regular_file(path));
+  EXPECT_EQ(corruptCopies(dir.path()), 1);
+}
+
+TEST(KeyValueStore, SharedWorksBeforeOpen) {
+  KeyValueStore& shared = KeyValueStore::shared();
+  shared.close();
+  shared.setInt("k", 5);
+  EXPECT_EQ(shared.getInt("k"), 5);
+  TempDir dir;
+  ASSERT_TRUE(shared.open(dir.file("settings.sqlite")));
+  EXPECT_FALSE(shared.hasKey("k"));
+  shared.close();
+}
+
+}  // namespace
