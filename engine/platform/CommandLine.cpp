@@ -1,0 +1,134 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace tw {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    // from_chars for doubles does not take a leading '+'; nobody types one.
+    double d = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return false;
+    out = static_cast<T>(d);
+    return true;
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+}
+
+}  // namespace
+
+std::string usage(const char* program) {
+  return std::string("usage: ") + program + " [options]\n" +
+         "  --headless          run without a window or sound\n"
+         "  --frames N          run N frames, then quit (headless default: 600)\n"
+         "  --seconds S         run S seconds of game clock, then quit\n"
+         "  --step DT           fixed frame step in seconds (default 1/60)\n"
+         "  --seed S            seed the random generator (0 .. 4294967295)\n"
+         "  --data-dir D        keep settings and progress in D\n"
+         "  --scene N           start in scene N\n"
+         "  --log FILE          append every log line to FILE\n"
+         "  --verbose           show info lines on the console too\n"
+         "  --autopilot         let a bot play\n"
+         "  --screenshot FILE   save a PNG of the last frame\n"
+         "  --width W           window width in pixels (default 540)\n"
+         "  --height H          window height in pixels (default 960)\n"
+         "  --help              show this text\n";
+}
+
+LaunchOptions parseCommandLine(int argc, const char* const* argv) {
+  LaunchOptions o;
+  auto fail = [&o](std::string message) {
+    if (o.error.empty()) o.error = std::move(message);
+  };
+
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
+    std::string_view arg = argv[i] ? argv[i] : "";
+    std::string_view flag = arg;
+    std::optional<std::string_view> inlineValue;
+    // Both "--frames 10" and "--frames=10".
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      flag = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+
+    auto value = [&](std::string_view& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= argc || !argv[i + 1]) {
+        fail(std::string(flag) + " needs a value");
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto text = [&](std::string& out) {
+      std::string_view v;
+      if (!value(v)) return;
+      if (v.empty()) return fail(std::string(flag) + " needs a value");
+      out = std::string(v);
+    };
+    auto number = [&](auto& out, auto min, auto max, const char* what) {
+      std::string_view v;
+      if (!value(v)) return;
+      std::decay_t<decltype(out)> n{};
+      if (!parseNumber(v, n) || n < min || n > max) {
+        return fail(std::string(flag) + ": \"" + std::string(v) + "\" is not " + what);
+      }
+      out = n;
+    };
+    auto toggle = [&](bool& out) {
+      if (inlineValue) return fail(std::string(flag) + " takes no value");
+      out = true;
+    };
+
+    if (flag == "--headless") {
+      toggle(o.headless);
+    } else if (flag == "--verbose") {
+      toggle(o.verbose);
+    } else if (flag == "--autopilot") {
+      toggle(o.autopilot);
+    } else if (flag == "--help" || flag == "-h") {
+      toggle(o.help);
+    } else if (flag == "--frames") {
+      number(o.frames, 1, 1'000'000'000, "a frame count (1 or more)");
+    } else if (flag == "--seconds") {
+      number(o.seconds, 1e-6, 1e7, "a positive number of seconds");
+    } else if (flag == "--step") {
+      number(o.step, 1e-5f, 1.0f, "a step in seconds (above 0, at most 1)");
+    } else if (flag == "--seed") {
+      uint32_t seed = 0;
+      number(seed, 0u, UINT32_MAX, "a seed (0 .. 4294967295)");
+      if (o.error.empty()) o.seed = seed;
+    } else if (flag == "--scene") {
+      number(o.scene, 0, 1000, "a scene index (0 or more)");
+    } else if (flag == "--width") {
+      number(o.width, 1, 16384, "a width in pixels");
+    } else if (flag == "--height") {
+      number(o.height, 1, 16384, "a height in pixels");
+    } else if (flag == "--data-dir") {
+      text(o.dataDir);
+    } else if (flag == "--log") {
+      text(o.logFile);
+    } else if (flag == "--screenshot") {
+      text(o.screenshot);
+    } else {
+      fail("unknown option \"" + std::string(arg) + "\"");
+    }
+  }
+  if (o.error.empty() && o.frames > 0 && o.seconds > 0.0) fail("give --frames or --seconds, not both");
+  return o;
+}
+
+}  // namespace tw

@@ -1,0 +1,32 @@
+#pragma once
+// The tarnwick executable's flags.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+struct LaunchOptions {
+  bool headless = false;
+  int frames = 0;        // 0: not given
+  double seconds = 0.0;  // 0: not given
+  float step = 1.0f / 60.0f;
+  std::optional<uint32_t> seed;
+  std::string dataDir;
+  int scene = -1;  // -1: the game's default
+  std::string logFile;
+  bool verbose = false;
+  bool autopilot = false;
+  std::string screenshot;
+  int width = 540;
+  int height = 960;
+  bool help = false;
+  // Set when the arguments are unusable; the caller prints it with usage() and exits with 2.
+  std::string error;
+};
+
+LaunchOptions parseCommandLine(int argc, const char* const* argv);
+std::string usage(const char* program = "tarnwick");
+
+}  // namespace tw
