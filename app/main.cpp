@@ -1,10 +1,111 @@
+// The tarnwick executable: a window, or a fixed-step headless run for tests, soaks and
+// benchmarks that ends with one summary line on stdout.
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
+#include "src/scenes/GameSetup.h"
 
-int main() {
-  tw::Engine engine;
-  for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
-  std::printf("frames=%lld\n", static_cast<long long>(engine.framesRun()));
+#if __has_include("engine/platform/WindowApp.h")
+#include "engine/platform/WindowApp.h"
+#define TARNWICK_HAS_WINDOW 1
+#else
+#define TARNWICK_HAS_WINDOW 0
+#endif
+
+namespace {
+
+constexpr int kDefaultStartScene = 1;
+constexpr int kDefaultHeadlessFrames = 600;
+
+int runHeadless(tw::Engine& engine, const tw::LaunchOptions& options) {
+  int64_t frames = kDefaultHeadlessFrames;
+  if (options.frames > 0) {
+    frames = options.frames;
+  } else if (options.seconds > 0.0) {
+    // A hair under so 1 s at 1/60 is 60 frames, not 61 from rounding.
+    frames = static_cast<int64_t>(std::ceil(options.seconds / options.step - 1e-6));
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  int64_t ran = 0;
+  while (ran < frames && !engine.quitRequested()) {
+    engine.frame(options.step);
+    ++ran;
+  }
+  const double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+  std::string line = "frames=" + std::to_string(ran);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " wall_ms=%.1f ms_per_frame=%.4f", wallMs, ran > 0 ? wallMs / ran : 0.0);
+  line += buf;
+  if (auto& summary = tarnwick::runSummary()) {
+    const std::string extra = summary();
+    if (!extra.empty()) line += " " + extra;
+  }
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tw::LaunchOptions options = tw::parseCommandLine(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "tarnwick: %s\n%s", options.error.c_str(), tw::usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", tw::usage().c_str());
+    return 0;
+  }
+
+  tw::Log::setVerbose(options.verbose);
+  if (!options.logFile.empty() && !tw::Log::setFile(options.logFile)) {
+    std::fprintf(stderr, "tarnwick: --log: cannot open \"%s\" for writing\n", options.logFile.c_str());
+    return 2;
+  }
+  if (!options.dataDir.empty()) tw::Paths::setDataDir(options.dataDir);
+  tw::Screen::setSize(options.width, options.height);
+
+  tw::KeyValueStore::shared().open(tw::Paths::dataPath("settings.sqlite"));
+  tw::Random::seed(options.seed ? *options.seed : std::random_device{}());
+
+  int status = 0;
+  {
+    tw::Engine engine;
+    tarnwick::registerGame(engine, options);
+    const int startScene = options.scene >= 0 ? options.scene : kDefaultStartScene;
+    if (!engine.scenes().hasScene(startScene)) {
+      std::fprintf(stderr, "tarnwick: --scene: there is no scene %d\n", startScene);
+      return 2;
+    }
+    engine.scenes().loadSceneNow(startScene);
+
+    if (options.headless) {
+      status = runHeadless(engine, options);
+    } else {
+#if TARNWICK_HAS_WINDOW
+      status = tw::runWindowed(engine, options);
+#else
+      std::fprintf(stderr, "windowed mode not built yet\n");
+      status = runHeadless(engine, options);
+#endif
+    }
+  }
+  tw::KeyValueStore::shared().close();
+  tw::Log::setFile("");
+  return status;
 }
