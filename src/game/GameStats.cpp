@@ -1,11 +1,18 @@
 #include "src/game/GameStats.h"
 
+#include "engine/platform/KeyValueStore.h"
 #include "src/game/GameManager.h"
 
 namespace tarnwick {
 
 void GameStats::updateCandyCount(int32_t incrementBy) {
-  if (GameManager* gm = GameManager::instance.get()) gm->updateTotalCandyCount(incrementBy);
+  // Straight to the stored balance, so a run without GameManager (tests, tools) still pays.
+  if (GameManager* gm = GameManager::instance.get()) {
+    gm->updateTotalCandyCount(incrementBy);
+  } else {
+    tw::KeyValueStore& kv = tw::KeyValueStore::shared();
+    kv.setInt("candy_count", kv.getInt("candy_count", 0) + incrementBy);
+  }
   candyCount += incrementBy;
 }
 

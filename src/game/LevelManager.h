@@ -26,6 +26,7 @@ class ObstracleController;
 class ButtonController;
 class ScoreController;
 class CharacterSpawnController;
+class CharacterBasicController;
 class GameDifficultyController;
 class AchievementController;
 class RevivePopupController;
@@ -76,11 +77,13 @@ class LevelManager : public tw::Component {
   void resetData();
   // The current run record; without one, a fresh zeroed record that is not kept.
   GameStats& getGameStat();
+  bool hasGameStat() const { return mCurrentGameStat != nullptr; }
 
   void start() override;
   void update() override;
 
  private:
+  CharacterBasicController* liveCharacter() const;
   void gameOverPath();
   void onStartSequenceComplete();
 

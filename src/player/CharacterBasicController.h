@@ -17,6 +17,7 @@
 #include "src/player/TouchController.h"
 
 namespace tw {
+class Animator;
 class AudioSource;
 class CharacterController;
 }  // namespace tw
@@ -177,6 +178,9 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   void startPowerTimer(POWER kind);
   void dismissTutorial();
   uint32_t moveCapsule(const glm::vec3& displacement);
+
+  // The tutorial overlay's animator, found at the first swipe that sees one.
+  tw::Ref<tw::Animator> tutorialAnimator_;
 };
 
 using POWER = CharacterBasicController::POWER;

@@ -1,0 +1,51 @@
+#include "src/garage/VehicleSelectStatusToJSON.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Paths.h"
+
+namespace tarnwick {
+
+std::string VehicleSelectStatusToJSON::filePath() const {
+  return tw::Paths::dataDir() + "/" + vehicleSelectJSONFileName;
+}
+
+void VehicleSelectStatusToJSON::saveCurrentVehicleArrayToJSON(const SerializableVehicleSelectItemArray& array) {
+  const std::string path = filePath();
+  tw::Files::writeTextAtomic(path, tw::Json::dump(toJson(array)));
+  tw::Log::info("Saved vehicle select status to JSON ", path);
+}
+
+void VehicleSelectStatusToJSON::loadCurrentAchievementArrayFromJSON(SerializableVehicleSelectItemArray& array) {
+  const std::string path = filePath();
+  if (tw::Files::exists(path)) {
+    // The stored model references are not read back: only the three progress fields merge.
+    std::optional<std::string> text = tw::Files::readText(path);
+    std::optional<nlohmann::ordered_json> json;
+    if (text) json = tw::Json::parse(*text, "vehicle_select_json");
+    const nlohmann::ordered_json* stored = nullptr;
+    if (json && json->is_object()) {
+      auto it = json->find("vehiclesToUnlockPrefabs");
+      if (it != json->end() && it->is_array()) stored = &*it;
+    }
+    if (stored) {
+      auto& items = array.vehiclesToUnlockPrefabs;
+      const size_t n = std::min(items.size(), stored->size());
+      // A field that is missing or of the wrong type keeps the configured value.
+      for (size_t i = 0; i < n; ++i) {
+        const nlohmann::ordered_json& s = (*stored)[i];
+        items[i].hasUnlocked = tw::Json::get<bool>(s, "hasUnlocked", items[i].hasUnlocked);
+        items[i].candyToUnlock = tw::Json::get<int32_t>(s, "candyToUnlock", items[i].candyToUnlock);
+        items[i].price = tw::Json::get<float>(s, "price", items[i].price);
+      }
+    } else if (json) {
+      tw::Log::warning("vehicle_select_json has no vehicle array; keeping the configured catalogue");
+    }
+  }
+  tw::Log::info("Load vehicle select array data from ", path);
+}
+
+}  // namespace tarnwick
