@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "src/game/GameManager.h"
 #include "src/track/TrackCamera.h"
 
@@ -12,7 +14,17 @@ bool gameRunning() { return GameManager::instance && GameManager::instance->mCur
 }  // namespace
 
 void ObstracleMotionController::start() {
-  // The light and horn arrive with the renderer and audio; motion needs neither.
+  if (!material) {
+    if (auto* renderer = gameObject().getComponentInChildren<tw::MeshRenderer>(true)) {
+      // The renderer keeps its own copy so one car's flash leaves every other car dark.
+      renderer->instanceMaterial();
+      material = renderer->material;
+    }
+  }
+  if (velocity > 0.0f && material) {
+    flashing_ = true;
+    darkPhase();
+  }
 }
 
 void ObstracleMotionController::update() {
@@ -21,7 +33,23 @@ void ObstracleMotionController::update() {
   transform().translate(glm::vec3(0.0f, 0.0f, -1.0f) * velocity * tw::Time::deltaTime());
 }
 
-void ObstracleMotionController::darkPhase() {}
-void ObstracleMotionController::lightPhase() {}
+void ObstracleMotionController::honk() {
+  // The horn arrives with the audio module.
+}
+
+void ObstracleMotionController::darkPhase() {
+  delayAction(kDarkTime, [this] {
+    material->setFloat("_EmissionFactor", 1.0f);
+    honk();
+    lightPhase();
+  }, tw::Clock::Realtime);
+}
+
+void ObstracleMotionController::lightPhase() {
+  delayAction(kLightTime, [this] {
+    material->setFloat("_EmissionFactor", 0.0f);
+    darkPhase();
+  }, tw::Clock::Realtime);
+}
 
 }  // namespace tarnwick

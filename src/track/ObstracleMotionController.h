@@ -35,6 +35,7 @@ class ObstracleMotionController : public tw::Component {
   void update() override;
 
  private:
+  void honk();
   void darkPhase();
   void lightPhase();
 
