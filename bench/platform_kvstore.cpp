@@ -1,0 +1,64 @@
+// Committed writes to the settings store: the game writes the candy balance on every pickup,
+// so each write must be cheap even though it is its own transaction.
+// The database goes in $TMPDIR (default /tmp); point it at a real disk to measure that disk.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_CommittedWrites(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "tw-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("cannot create a temporary directory");
+    return;
+  }
+  const fs::path dir = pattern;
+  tw::KeyValueStore store;
+  store.open((dir / "settings.sqlite").string());
+
+  constexpr int kWrites = 1000;
+  std::vector<double> micros(kWrites);
+  std::vector<double> medians;
+  int candies = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kWrites; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      store.setInt("candy_count", ++candies);
+      const auto t1 = std::chrono::steady_clock::now();
+      micros[i] = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+    std::sort(micros.begin(), micros.end());
+    medians.push_back(micros[kWrites / 2]);
+    state.counters["p99_us"] = micros[kWrites * 99 / 100];
+  }
+  std::sort(medians.begin(), medians.end());
+  state.counters["median_write_us"] = medians[medians.size() / 2];
+  state.SetItemsProcessed(state.iterations() * kWrites);
+
+  store.close();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_CommittedWrites)->Unit(benchmark::kMillisecond);
+
+void BM_Read(benchmark::State& state) {
+  tw::KeyValueStore store;  // in memory: the statement cost alone
+  store.setInt("highscore", 1);
+  for (auto _ : state) benchmark::DoNotOptimize(store.getInt("highscore"));
+}
+BENCHMARK(BM_Read);
+
+}  // namespace
+
+BENCHMARK_MAIN();
