@@ -1,0 +1,109 @@
+#pragma once
+// The GLES3 forward renderer. Each frame: sky gradient, opaque meshes in instanced batches, blob
+// shadows, transparent meshes far to near, particles, world text, then the UI overlays. It needs
+// a current GL context (the window makes one); headless runs never create it.
+//
+// Overlays: the UI registers a function per canvas that returns its filled DrawList2D (or null to
+// skip); lists draw in registration order after the 3D scene, canvas pixels stretched over the
+// framebuffer.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/RenderQueue.h"
+
+namespace tw {
+
+class DrawList2D;
+class Mesh;
+class Material;
+struct ImageData;
+struct RgbImage;
+
+struct RenderStats {
+  int drawCalls = 0;       // glDraw* calls this frame
+  int batches = 0;         // mesh batches (one instanced draw each)
+  int objectsDrawn = 0;    // mesh renderers inside the frustum
+  int objectsCulled = 0;   // mesh renderers outside it
+  int triangles = 0;
+  int particles = 0;
+  int overlayCommands = 0;
+};
+
+class Renderer {
+ public:
+  using OverlaySource = std::function<const DrawList2D*()>;
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the programs; false (with a log line) when the context cannot run them.
+  bool init();
+  bool ready() const { return ready_; }
+
+  // Draws the frame into the current framebuffer of the given size (pixels).
+  void render(int framebufferWidth, int framebufferHeight);
+  const RenderStats& stats() const { return stats_; }
+
+  // Reads the last drawn frame back (before the buffers are swapped).
+  bool readPixels(RgbImage& out) const;
+
+  // UI canvases hand their lists in here; the id removes the source again.
+  static int addOverlay(OverlaySource source);
+  static void removeOverlay(int id);
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  struct Program;
+  struct EffectVertex;
+
+  static std::unique_ptr<Program> link(const char* vs, const char* fs, const char* name);
+  void drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void drawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void drawShadows();
+  void drawParticles(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up);
+  void drawWorldText(const glm::vec3& right, const glm::vec3& up);
+  void drawEffects(const std::vector<EffectVertex>& vertices, int mode, bool fogFade, bool additive,
+                   const std::shared_ptr<const ImageData>& texture);
+  void drawOverlays();
+  void setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void uploadInstances();
+  GpuMesh* gpuMesh(const Mesh& mesh);
+  uint32_t texture(const std::shared_ptr<const ImageData>& image);
+  void collectGarbage();
+
+  bool ready_ = false;
+  int width_ = 0, height_ = 0;
+  RenderStats stats_;
+  RenderQueue queue_;
+  std::unique_ptr<Program> meshProgram_, skyProgram_, effectProgram_, uiProgram_;
+  uint32_t emptyVao_ = 0, instanceVbo_ = 0, effectVao_ = 0, effectVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  std::vector<float> instanceData_;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<const ImageData*, std::unique_ptr<GpuTexture>> textures_;  // checked against a weak ref
+  std::vector<const Mesh*> liveMeshes_;
+  int64_t frame_ = 0;
+  glm::mat4 viewProj_{1.0f};
+  glm::vec3 cameraPos_{0.0f};
+  bool warnedNoCamera_ = false;
+
+  struct Overlay {
+    int id;
+    OverlaySource source;
+  };
+  static inline std::vector<Overlay> overlays_;
+  static inline int nextOverlayId_ = 1;
+};
+
+}  // namespace tw

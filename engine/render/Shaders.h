@@ -1,0 +1,19 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+
+namespace tw::shaders {
+
+// Lit meshes, instanced: model matrix and normal matrix per instance.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// The sky gradient behind everything: a full-screen triangle.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Camera-facing quads: particles, blob shadows, world text.
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+// The UI's 2D lists in canvas pixels.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace tw::shaders

@@ -1,0 +1,182 @@
+// runWindowed (declared in engine/platform/WindowApp.h): the SDL loop around the engine frame.
+
+#include "engine/platform/WindowApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+
+namespace tw {
+
+namespace {
+
+// Focus and visibility decide whether the game is paused; each change is reported once.
+class Lifecycle {
+ public:
+  explicit Lifecycle(Engine& e) : engine_(e) {}
+  void focus(bool f) { focused_ = f; update(); }
+  void minimise(bool m) { minimised_ = m; update(); }
+  void background(bool b) { background_ = b; update(); }
+  bool minimised() const { return minimised_ || background_; }
+  bool paused() const { return reported_; }
+
+ private:
+  void update() {
+    bool paused = !focused_ || minimised_ || background_;
+    if (paused == reported_) return;
+    reported_ = paused;
+    engine_.sendApplicationPause(paused);
+  }
+  Engine& engine_;
+  bool focused_ = true, minimised_ = false, background_ = false, reported_ = false;
+};
+
+struct Loop {
+  Loop(Engine& e, const LaunchOptions& o) : engine(e), options(o) {}
+  Engine& engine;
+  const LaunchOptions& options;
+  Window window;
+  Renderer renderer;
+  SdlInput input;
+  Lifecycle lifecycle{engine};
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  bool running = true;
+
+  void resized() {
+    glm::ivec2 d = window.drawableSize();
+    Screen::setSize(d.x, d.y);
+    input.setPixelScale(window.pixelScale());
+  }
+
+  void openPad(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(index))
+      pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+  }
+
+  void windowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        input.cancelAll();
+        lifecycle.focus(false);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle.focus(true); break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        input.cancelAll();
+        lifecycle.minimise(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED: lifecycle.minimise(false); break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED: resized(); break;
+      case SDL_WINDOWEVENT_CLOSE: running = false; break;
+      default: break;
+    }
+  }
+
+  void poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT: windowEvent(e.window); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          input.cancelAll();
+          lifecycle.background(true);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND: lifecycle.background(false); break;
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+            SDL_GameControllerClose(it->second);
+            pads.erase(it);
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                                (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            window.toggleFullscreen();
+            resized();
+          }
+          input.handle(e);
+          break;
+        default: input.handle(e); break;
+      }
+    }
+  }
+
+  int run() {
+    bool fixed = options.frames > 0 || options.seconds > 0.0;
+    float step = options.step > 0.0f && std::isfinite(options.step) ? options.step : 1.0f / 60.0f;
+    int64_t limit = options.frames > 0 ? options.frames
+                    : options.seconds > 0.0 ? int64_t(std::ceil(options.seconds / double(step)))
+                                            : -1;
+    if (!window.open("Tarnwick", options.width, options.height, !fixed)) return 1;
+    if (!renderer.init()) return 1;
+    resized();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+
+    if (engine.scenes().sceneCount() == 0 && !Camera::main()) {
+      Log::info("App: no scenes registered; showing the demonstration road");
+      Engine::BuildScope scope;
+      DemoScene::build();
+    }
+
+    int hook = engine.addPhaseHook(FramePhase::Render, [this] { renderer.render(Screen::width(), Screen::height()); });
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    int64_t frames = 0;
+    while (running && !engine.quitRequested() && (limit < 0 || frames < limit)) {
+      Input::beginFrame();
+      poll();
+      if (!running) break;
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = fixed ? step : float(double(now - last) / ticks);
+      last = now;
+      if (lifecycle.minimised() && !fixed) {
+        SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
+        continue;
+      }
+      engine.frame(std::clamp(dt, 0.0f, 0.25f));
+      ++frames;
+      bool lastFrame = limit >= 0 && frames >= limit;
+      if (lastFrame && !options.screenshot.empty()) Screenshot::capture(options.screenshot);
+      window.swap();
+    }
+    if (limit < 0 && !options.screenshot.empty()) {
+      renderer.render(Screen::width(), Screen::height());
+      Screenshot::capture(options.screenshot);
+    }
+    engine.removePhaseHook(hook);
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    pads.clear();
+    return 0;
+  }
+};
+
+}  // namespace
+
+int runWindowed(Engine& engine, const LaunchOptions& options) {
+  Loop loop(engine, options);
+  int code = loop.run();
+  Input::reset();
+  return code;
+}
+
+}  // namespace tw
