@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Time.h"
+
 namespace tw {
 
 namespace {
@@ -32,7 +34,7 @@ std::string usage(const char* program) {
          "  --headless          run without a window or sound\n"
          "  --frames N          run N frames, then quit (headless default: 600)\n"
          "  --seconds S         run S seconds of game clock, then quit\n"
-         "  --step DT           fixed frame step in seconds (default 1/60)\n"
+         "  --step DT           fixed frame step in seconds (default 1/60, at most 1/3)\n"
          "  --seed S            seed the random generator (0 .. 4294967295)\n"
          "  --data-dir D        keep settings and progress in D\n"
          "  --scene N           start in scene N\n"
@@ -106,7 +108,9 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
     } else if (flag == "--seconds") {
       number(o.seconds, 1e-6, 1e7, "a positive number of seconds");
     } else if (flag == "--step") {
-      number(o.step, 1e-5f, 1.0f, "a step in seconds (above 0, at most 1)");
+      // The clock never takes more than kMaximumDeltaTime per frame; a longer step would
+      // silently run the game slower than the flags say.
+      number(o.step, 1e-5f, tw::Time::kMaximumDeltaTime, "a step in seconds (above 0, at most 1/3)");
     } else if (flag == "--seed") {
       uint32_t seed = 0;
       number(seed, 0u, UINT32_MAX, "a seed (0 .. 4294967295)");

@@ -67,6 +67,7 @@ TEST(CommandLine, BadArgumentsAreErrors) {
            Case{{"--seconds", "-1"}, "is not a positive number"},
            Case{{"--step", "0"}, "is not a step"},
            Case{{"--step", "inf"}, "is not a step"},
+           Case{{"--step", "0.5"}, "is not a step"},
            Case{{"--seed", "-1"}, "is not a seed"},
            Case{{"--seed", "4294967296"}, "is not a seed"},
            Case{{"--scene", "-2"}, "is not a scene index"},
