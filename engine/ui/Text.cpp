@@ -1,0 +1,87 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Font.h"
+
+namespace tw {
+
+namespace {
+
+std::vector<std::string> layoutLines(const Font& font, const Text& t, float size, float width) {
+  if (t.wrap) return font.wrap(t.text, size, width);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = t.text.find('\n', start);
+    lines.push_back(t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) return lines;
+    start = nl + 1;
+  }
+}
+
+}  // namespace
+
+glm::vec2 Text::preferredSize(float width) const {
+  auto font = Font::get(bold);
+  glm::vec2 size{0.0f};
+  auto lines = layoutLines(*font, *this, fontSize, width);
+  for (const auto& l : lines) size.x = std::max(size.x, font->measure(l, fontSize).x);
+  size.y = static_cast<float>(lines.size()) * font->lineHeight(fontSize) * lineSpacing;
+  return size;
+}
+
+void Text::draw(const UiDrawContext& ctx) const {
+  glm::vec4 c = color * ctx.tint;
+  c.a *= ctx.alpha;
+  const float scale = std::min(ctx.scale.x, ctx.scale.y);
+  const float size = fontSize * scale;
+  if (text.empty() || c.a <= 0.001f || !(size > 0.5f)) return;
+  auto font = Font::get(bold);
+  if (!font->valid()) return;
+
+  const UiRect& r = ctx.rect;
+  const auto lines = layoutLines(*font, *this, size, r.width());
+  const float lineStep = font->lineHeight(size) * lineSpacing;
+  const float blockHeight = lineStep * static_cast<float>(lines.size());
+  const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  float y = row == 0 ? r.min.y : row == 1 ? r.center().y - blockHeight * 0.5f : r.max.y - blockHeight;
+  // Optical centring: the line box has more room below the baseline than caps need above it.
+  if (row == 1) y += size * 0.04f;
+
+  auto drawPass = [&](glm::vec2 offset, const glm::vec4& passColor) {
+    const uint32_t packed = packColor(passColor);
+    float ly = y;
+    for (const auto& line : lines) {
+      float w = font->measure(line, size).x;
+      float x = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
+      font->draw(ctx.list, line, glm::vec2(x, ly) + offset, size, packed);
+      ly += lineStep;
+    }
+  };
+  // Shadow and outline fade with the text itself.
+  const glm::vec4 fade{1.0f, 1.0f, 1.0f, c.a};
+  if (shadow) drawPass(shadowOffset * scale, shadowColor * fade);
+  if (outline) {
+    const float o = outlineWidth * scale;
+    const glm::vec4 oc = outlineColor * fade;
+    for (int i = 0; i < 8; ++i) {
+      float a = static_cast<float>(i) * 3.14159265f / 4;
+      drawPass({std::cos(a) * o, std::sin(a) * o}, oc);
+    }
+  }
+  drawPass({0, 0}, c);
+}
+
+bool Text::setAnimatedValue(TrackProperty property, float value) {
+  switch (property) {
+    case TrackProperty::TextColorR: color.r = value; return true;
+    case TrackProperty::TextColorG: color.g = value; return true;
+    case TrackProperty::TextColorB: color.b = value; return true;
+    case TrackProperty::TextColorA: color.a = value; return true;
+    default: return false;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,295 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiElement.h"
+
+namespace tw {
+
+namespace {
+
+// Layout position to drawn position: p' = offset + scale * p.
+struct Affine {
+  glm::vec2 offset{0.0f};
+  glm::vec2 scale{1.0f};
+  glm::vec2 apply(glm::vec2 p) const { return offset + scale * p; }
+  Affine then(glm::vec2 about, glm::vec2 s) const { return {offset + scale * (about * (1.0f - s)), scale * s}; }
+};
+
+struct Node {
+  Ref<UiElement> element;
+  Ref<Canvas> canvas;
+  UiRect rect;   // drawn
+  UiRect clip;   // drawn, from clipping ancestors
+  float alpha;
+  bool interactable;
+  bool blocks;
+};
+
+struct Press {
+  int fingerId;
+  Ref<UiElement> target;
+  glm::vec2 start, last;
+  bool overUi;
+};
+
+struct State {
+  std::vector<Node> nodes;
+  std::vector<Press> presses;
+  Ref<UiElement> focus;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+const UiRect kNoClip{{-1e9f, -1e9f}, {1e9f, 1e9f}};
+
+UiRect intersect(const UiRect& a, const UiRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+struct Walker {
+  Canvas& canvas;
+  DrawList2D* list;  // null: layout only
+  std::vector<Node>& nodes;
+  double time;
+
+  void visit(GameObject& go, const UiRect& parentLayout, const Affine& parentXf, const UiRect& clip, float alpha,
+             bool interactable, bool blocks, bool root) {
+    if (!go.activeInHierarchy() || go.isDestroying()) return;
+    if (!root && go.getComponent<Canvas>()) return;  // a nested canvas draws on its own
+    auto* rt = go.getComponent<RectTransform>();
+    const UiRect layout = root ? parentLayout : rt ? rt->rectIn(parentLayout) : parentLayout;
+    if (auto* group = go.getComponent<CanvasGroup>(); group && group->enabled()) {
+      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+      interactable = interactable && group->interactable;
+      blocks = blocks && group->blocksRaycasts;
+    }
+
+    const auto elements = go.getComponents<UiElement>();
+    glm::vec4 tint{1.0f};
+    float press = 1.0f;
+    for (UiElement* e : elements)
+      if (e->isActiveAndEnabled()) {
+        tint *= e->graphicTint();
+        press = std::min(press, e->pressScale());
+      }
+    const glm::vec3 ls = go.transform().localScale();
+    const glm::vec2 pivot = rt ? layout.min + layout.size() * rt->pivot : layout.center();
+    Affine xf = root ? parentXf : parentXf.then(pivot, {ls.x, ls.y});
+    if (press != 1.0f) xf = xf.then(layout.center(), glm::vec2(press));
+    const glm::vec2 a = xf.apply(layout.min), b = xf.apply(layout.max);
+    const UiRect drawn{glm::min(a, b), glm::max(a, b)};
+
+    UiRect childClip = clip;
+    int clips = 0;
+    for (UiElement* e : elements) {
+      if (!e->isActiveAndEnabled()) continue;
+      nodes.push_back({Ref<UiElement>(e), Ref<Canvas>(&canvas), drawn, clip, alpha, interactable, blocks});
+      if (list && alpha > 0.001f) e->draw({*list, drawn, xf.scale, alpha, tint, time});
+      if (e->clipsChildren()) {
+        childClip = intersect(childClip, drawn);
+        if (list) list->pushClip({drawn.min.x, drawn.min.y, drawn.max.x, drawn.max.y});
+        ++clips;
+      }
+    }
+    // Children may be added by a widget's handlers later, but not while we walk: copy.
+    const std::vector<Transform*> children = go.transform().children();
+    for (Transform* c : children) visit(c->gameObject(), layout, xf, childClip, alpha, interactable, blocks, false);
+    if (list)
+      for (int i = 0; i < clips; ++i) list->popClip();
+  }
+};
+
+void layout(bool draw) {
+  State& s = state();
+  s.nodes.clear();
+  for (Canvas* canvas : Canvas::liveCanvases()) {
+    const glm::vec2 size = canvas->canvasSize();
+    DrawList2D* list = draw ? &canvas->drawList() : nullptr;
+    if (list) {
+      list->clear();
+      list->canvasSize = size;
+    }
+    Walker w{*canvas, list, s.nodes, Time::unscaledTimeAsDouble()};
+    w.visit(canvas->gameObject(), {{0, 0}, size}, {}, kNoClip, 1.0f, true, true, true);
+  }
+}
+
+bool hits(const Node& n, glm::vec2 screen) {
+  if (!n.canvas) return false;
+  const glm::vec2 p = n.canvas->screenToCanvas(screen);
+  UiElement* e = n.element.get();
+  return e && e->raycastTarget && n.blocks && n.alpha > 0.001f && n.rect.contains(p) && n.clip.contains(p);
+}
+
+const Node* nodeOf(const UiElement* e) {
+  for (const Node& n : state().nodes)
+    if (n.element.get() == e) return &n;
+  return nullptr;
+}
+
+// The element a press at this point belongs to: the topmost hit, or its nearest ancestor that
+// wants the kind of input asked for. blocked tells whether anything of the UI was hit at all.
+UiElement* findTarget(glm::vec2 screen, bool (UiElement::*wants)() const, bool& blocked) {
+  const auto& nodes = state().nodes;
+  blocked = false;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (!hits(*it, screen)) continue;
+    blocked = true;
+    for (Transform* t = &it->element->transform(); t; t = t->parent()) {
+      for (UiElement* e : t->gameObject().getComponents<UiElement>())
+        if (e->isActiveAndEnabled() && (e->*wants)()) return e;
+      if (t->gameObject().getComponent<Canvas>()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool usable(UiElement* e) {
+  if (!e || !e->isActiveAndEnabled() || !e->isInteractable()) return false;
+  const Node* n = nodeOf(e);
+  return n && n->interactable;
+}
+
+PointerEvent eventFor(const Press& p, UiElement* target, glm::vec2 screen) {
+  PointerEvent e;
+  e.fingerId = p.fingerId;
+  const Node* n = nodeOf(target);
+  Canvas* canvas = n ? n->canvas.get() : nullptr;
+  auto toCanvas = [&](glm::vec2 v) { return canvas ? canvas->screenToCanvas(v) : v; };
+  e.position = toCanvas(screen);
+  e.delta = e.position - toCanvas(p.last);
+  e.pressPosition = toCanvas(p.start);
+  if (n) e.rect = n->rect;
+  return e;
+}
+
+bool isOver(UiElement* target, glm::vec2 screen) {
+  const Node* n = nodeOf(target);
+  if (!n || !n->canvas) return false;
+  const glm::vec2 p = n->canvas->screenToCanvas(screen);
+  return n->rect.contains(p) && n->clip.contains(p);
+}
+
+void beginPress(const Touch& t) {
+  State& s = state();
+  bool blocked = false;
+  UiElement* target = findTarget(t.position, &UiElement::handlesPointer, blocked);
+  if (!usable(target)) target = nullptr;
+  if (s.focus && s.focus.get() != target) UiSystem::setFocus(nullptr);
+  s.presses.push_back({t.fingerId, Ref<UiElement>(target), t.position, t.position, blocked});
+  if (target) target->onPointerDown(eventFor(s.presses.back(), target, t.position));
+}
+
+// A drag that outgrows a tap moves from a non-dragging widget to the scroller around it.
+UiElement* handOverDrag(Press& p, UiElement* target, glm::vec2 screen) {
+  const Node* n = nodeOf(target);
+  if (!n || !n->canvas) return target;
+  const glm::vec2 moved = n->canvas->screenToCanvas(screen) - n->canvas->screenToCanvas(p.start);
+  if (glm::length(moved) < UiSystem::kDragThreshold) return target;
+  for (Transform* t = target->transform().parent(); t; t = t->parent())
+    for (UiElement* e : t->gameObject().getComponents<UiElement>())
+      if (e->handlesDrag() && usable(e)) {
+        target->onPointerUp(eventFor(p, target, screen), false);
+        p.target = e;
+        e->onPointerDown(eventFor(p, e, p.last));
+        return e;
+      }
+  return target;
+}
+
+void movePress(Press& p, const Touch& t) {
+  UiElement* target = p.target.get();
+  if (target && t.position != p.last) {
+    if (!target->handlesDrag()) target = handOverDrag(p, target, t.position);
+    if (target->handlesDrag()) target->onDrag(eventFor(p, target, t.position));
+  }
+  p.last = t.position;
+}
+
+}  // namespace
+
+void UiSystem::onPhase(FramePhase phase) {
+  if (phase != FramePhase::Collision && phase != FramePhase::Render) return;
+  // The persistent scene runs its systems first; when it has one, that one does the work.
+  Engine* engine = Engine::current();
+  if (engine && &scene() != &engine->persistentScene() && engine->persistentScene().findSystem<UiSystem>()) return;
+  if (phase == FramePhase::Collision) routeInput();
+  else drawCanvases();
+}
+
+void UiSystem::routeInput() {
+  State& s = state();
+  layout(false);
+  // Presses whose finger is gone (input reset, focus loss) end without a click.
+  std::erase_if(s.presses, [](const Press& p) {
+    for (int i = 0; i < Input::touchCount(); ++i)
+      if (Input::getTouch(i).fingerId == p.fingerId) return false;
+    if (UiElement* e = p.target.get()) e->onPointerUp(eventFor(p, e, p.last), false);
+    return true;
+  });
+  for (int i = 0; i < Input::touchCount(); ++i) {
+    const Touch t = Input::getTouch(i);
+    auto it = std::find_if(s.presses.begin(), s.presses.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
+    if (t.phase == TouchPhase::Began) {
+      if (it != s.presses.end()) s.presses.erase(it);
+      beginPress(t);
+      continue;
+    }
+    if (it == s.presses.end()) continue;
+    movePress(*it, t);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      Press done = *it;
+      s.presses.erase(it);
+      if (UiElement* e = done.target.get())
+        e->onPointerUp(eventFor(done, e, t.position), t.phase == TouchPhase::Ended && isOver(e, t.position));
+    }
+  }
+  if (const float wheel = Input::mouseWheel(); wheel != 0) {
+    bool blocked = false;
+    UiElement* e = findTarget(Input::mousePosition(), &UiElement::handlesScroll, blocked);
+    if (usable(e)) e->onScroll(wheel);
+  }
+}
+
+void UiSystem::drawCanvases() { layout(true); }
+
+UiElement* UiSystem::hitTest(glm::vec2 screen) {
+  bool blocked = false;
+  return findTarget(screen, &UiElement::handlesPointer, blocked);
+}
+
+bool UiSystem::isPointerOverUi(int fingerId) {
+  for (const Press& p : state().presses)
+    if (p.fingerId == fingerId) return p.overUi;
+  return false;
+}
+
+UiElement* UiSystem::focused() { return state().focus.get(); }
+
+void UiSystem::setFocus(UiElement* element) {
+  State& s = state();
+  UiElement* old = s.focus.get();
+  if (old == element) return;
+  s.focus = element;
+  if (old) old->onBlur();
+  if (element && s.focus.get() == element) element->onFocus();
+}
+
+void UiSystem::reset() {
+  State& s = state();
+  s.presses.clear();
+  s.focus.reset();
+  s.nodes.clear();
+}
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#pragma once
+// Lays out every live canvas, routes pointers to widgets and fills the canvases' draw lists.
+// One instance per scene that holds a canvas; the work is global (the first instance to run in
+// a frame does it for all canvases), so a persistent overlay and the active scene's screens
+// share one pointer routing and the topmost widget wins.
+//
+//   Collision phase (input already polled, before any update): lay out, route the touches and
+//                    the mouse wheel of this frame
+//   Render phase (after animators): lay out again and fill the draw lists
+//
+// Touches stay in Input for the game to read; isPointerOverUi tells whether a finger's press
+// landed on the UI.
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Scene.h"
+
+namespace tw {
+
+class UiElement;
+class Canvas;
+
+class UiSystem : public SceneSystem {
+ public:
+  explicit UiSystem(Scene& scene) : SceneSystem(scene) {}
+  void onPhase(FramePhase phase) override;
+
+  // Drags shorter than this (canvas px) still count as taps on a button inside a scroll list.
+  static constexpr float kDragThreshold = 24;
+
+  // The two steps, callable directly (tools, tests).
+  static void routeInput();
+  static void drawCanvases();
+
+  // The topmost element that handles pointers under a screen position (px, origin bottom-left),
+  // or nullptr; ignores interactability.
+  static UiElement* hitTest(glm::vec2 screen);
+  // Whether the press of this finger began on a UI element that blocks presses.
+  static bool isPointerOverUi(int fingerId);
+
+  static UiElement* focused();
+  // Moves keyboard focus (the old element hears onBlur, the new one onFocus); nullptr clears it.
+  static void setFocus(UiElement* element);
+  // Forgets presses and focus (tests, scene changes).
+  static void reset();
+};
+
+}  // namespace tw
