@@ -30,7 +30,7 @@ double wrap01(double p) { return p - std::floor(p); }
 float oscillate(Wave wave, double phase, double dt) {
   switch (wave) {
     case Wave::Sine:
-      return static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
+      return std::sin(kTwoPi * static_cast<float>(phase));  // float: plenty for a [0, 1) phase
     case Wave::Saw: {
       double t = wrap01(phase + 0.5);  // shifted so the ramp passes 0 at phase 0
       return static_cast<float>(2.0 * t - 1.0 - polyBlep(t, dt));
@@ -112,12 +112,13 @@ Samples sweep(Wave wave, float startHz, float endHz, float seconds, int rate, fl
   endHz = std::max(endHz, 1.0f);
   const float ratio = endHz / startHz;
   const float last = s.size() > 1 ? static_cast<float>(s.size() - 1) : 1.0f;
+  const double perSample = std::pow(static_cast<double>(ratio), 1.0 / last);
+  double dt = static_cast<double>(startHz) / rate;
   double phase = 0.0;
   for (size_t i = 0; i < s.size(); ++i) {
-    double hz = startHz * std::pow(static_cast<double>(ratio), static_cast<double>(i) / last);
-    double dt = hz / rate;
     s[i] = amplitude * oscillate(wave, phase, dt);
     phase = wrap01(phase + dt);
+    dt *= perSample;
   }
   return s;
 }
@@ -159,12 +160,13 @@ void envelope(Samples& s, const Adsr& adsr, int rate) {
 void strike(Samples& s, float seconds, int rate, float attack) {
   const float fr = static_cast<float>(rate);
   const float attackFrames = std::max(attack, 0.0f) * fr;
-  const float perFrame = -6.9077553f / std::max(seconds * fr, 1.0f);  // ln(0.001): -60 dB
+  // ln(0.001): -60 dB after `seconds`, as a per-sample factor.
+  const double perFrame = std::exp(-6.907755278982137 / std::max(static_cast<double>(seconds) * fr, 1.0));
+  double level = 1.0;
   for (size_t i = 0; i < s.size(); ++i) {
     float n = static_cast<float>(i);
-    float level = std::exp(perFrame * n);
-    if (n < attackFrames) level *= n / attackFrames;
-    s[i] *= level;
+    s[i] *= n < attackFrames ? static_cast<float>(level) * n / attackFrames : static_cast<float>(level);
+    level *= perFrame;
   }
 }
 
