@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace tw {
 
@@ -370,6 +371,9 @@ void Animator::applySamples() {
         if (s.target->activeSelf() != (s.value >= 0.5f)) s.target->setActive(s.value >= 0.5f);
         break;
       case TrackProperty::MaterialFloat:
+        // The object's own copy of its material, so other objects sharing it keep their value.
+        if (auto* renderer = s.target->getComponent<MeshRenderer>()) renderer->instanceMaterial().setFloat(*s.name, s.value);
+        break;
       case TrackProperty::Alpha:
       case TrackProperty::TextColorR: case TrackProperty::TextColorG:
       case TrackProperty::TextColorB: case TrackProperty::TextColorA:

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiElement.h"
@@ -40,8 +41,14 @@ struct Press {
   bool overUi;
 };
 
+struct Overlay {
+  Ref<Canvas> canvas;
+  int id;
+};
+
 struct State {
   std::vector<Node> nodes;
+  std::vector<Overlay> overlays;  // registered with the renderer, in drawing order
   std::vector<Press> presses;
   Ref<UiElement> focus;
 };
@@ -216,6 +223,23 @@ void movePress(Press& p, const Touch& t) {
   p.last = t.position;
 }
 
+// The renderer draws overlays in registration order, so re-register whenever the set of live
+// canvases or their order changes.
+void syncOverlays() {
+  State& s = state();
+  const std::vector<Canvas*> live = Canvas::liveCanvases();
+  bool same = live.size() == s.overlays.size();
+  for (size_t i = 0; same && i < live.size(); ++i) same = s.overlays[i].canvas.get() == live[i];
+  if (same) return;
+  for (const Overlay& o : s.overlays) Renderer::removeOverlay(o.id);
+  s.overlays.clear();
+  for (Canvas* c : live) {
+    Ref<Canvas> ref(c);
+    int id = Renderer::addOverlay([ref]() -> const DrawList2D* { return ref ? &ref->drawList() : nullptr; });
+    s.overlays.push_back({ref, id});
+  }
+}
+
 }  // namespace
 
 void UiSystem::onPhase(FramePhase phase) {
@@ -261,7 +285,10 @@ void UiSystem::routeInput() {
   }
 }
 
-void UiSystem::drawCanvases() { layout(true); }
+void UiSystem::drawCanvases() {
+  layout(true);
+  syncOverlays();
+}
 
 UiElement* UiSystem::hitTest(glm::vec2 screen) {
   bool blocked = false;

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace tw;
 
@@ -270,6 +272,7 @@ TEST_F(AnimatorFixture, TracksDriveChildrenAndCrossFade) {
   pose->addTrack("badge", TrackProperty::Active, AnimationCurve::constant(0));
   pose->addTrack("panel", TrackProperty::Alpha, AnimationCurve::linear(0, 0, 1, 1));
   pose->addTrack("missing/child", TrackProperty::PositionX, AnimationCurve::constant(3));
+  pose->addMaterialTrack("body", "_EmissionFactor", AnimationCurve::linear(0, 0, 1, 2));
   auto c = std::make_shared<AnimatorController>();
   c->addBool("away");
   c->addState("pose", pose);
@@ -286,7 +289,11 @@ TEST_F(AnimatorFixture, TracksDriveChildrenAndCrossFade) {
   GameObject* badge = GameObject::create("badge", &a.transform());
   GameObject* panel = GameObject::create("panel", &a.transform());
   AlphaProbe& alpha = panel->addComponent<AlphaProbe>();
+  auto shared = std::make_shared<Material>();
+  body->addComponent<MeshRenderer>(nullptr, shared);
   frames(5);
+  EXPECT_NEAR(body->getComponent<MeshRenderer>()->instanceMaterial().getFloat("_EmissionFactor"), 1, 1e-4f);
+  EXPECT_FALSE(shared->hasFloat("_EmissionFactor"));  // the shared material is left alone
   EXPECT_NEAR(arm->transform().localEulerAngles().z, 90, 1e-3f);
   EXPECT_NEAR(body->transform().localScale().x, 0.5f, 1e-6f);  // the later track wins x and y
   EXPECT_NEAR(body->transform().localScale().y, 0.5f, 1e-6f);
