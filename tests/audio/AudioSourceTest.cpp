@@ -192,6 +192,20 @@ TEST_F(SourceTest, OddFieldsPlaySafely) {
   EXPECT_FALSE(empty.isPlaying());
 }
 
+TEST_F(SourceTest, AppInTheBackgroundHoldsEverySound) {
+  AudioSource& s = addSource("s", test::constantClip(2));
+  s.play();
+  step(11);
+  const float at = s.time();
+  engine.sendApplicationPause(true);
+  step(60);
+  EXPECT_EQ(s.time(), at);
+  EXPECT_TRUE(s.isPlaying());  // held, not ended: it carries on when the app returns
+  engine.sendApplicationPause(false);
+  step(6);
+  EXPECT_NEAR(s.time(), at + 0.1f, 1e-4f);
+}
+
 TEST_F(SourceTest, SourcesWorkWithoutInitAndLoseVoicesOnShutdown) {
   AudioSystem::shutdown();
   AudioSource& s = addSource("s", test::constantClip(0.5f));
