@@ -33,7 +33,7 @@ GameObject* DemoScene::build() {
   camera.farClip = 200.0f;
 
   GameObject* sun = GameObject::create("Sun");
-  sun->transform().setEulerAngles(glm::vec3(50, -35, 0));  // from the upper left, behind the camera
+  sun->transform().setEulerAngles(glm::vec3(60, -30, 0));  // high, from behind the camera on the right
   sun->addComponent<Light>();
 
   // The road: asphalt with kerbs and dashed lane lines, one mesh per 20-unit segment.
@@ -47,7 +47,7 @@ GameObject* DemoScene::build() {
     road.addBox({-1.5f, 0.005f, z}, {0.18f, 0.02f, 2.2f}, line).addBox({1.5f, 0.005f, z}, {0.18f, 0.02f, 2.2f}, line);
   auto roadMesh = road.build();
   auto white = std::make_shared<Material>();
-  for (int i = 0; i < 8; ++i) meshObject("road", {0, 0, 10.0f + 20.0f * float(i)}, roadMesh, white);
+  for (int i = 0; i < 9; ++i) meshObject("road", {0, 0, -10.0f + 20.0f * float(i)}, roadMesh, white);
 
   // Crates in the lanes, in the saturated colours obstacles will use.
   auto crate = Mesh::roundedBox({1.6f, 1.6f, 1.6f}, 0.15f);

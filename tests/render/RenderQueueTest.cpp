@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+
+using namespace tw;
+
+namespace {
+
+struct RenderQueueTest : ::testing::Test {
+  Engine engine;
+  Camera* camera = nullptr;
+  void SetUp() override {
+    GameObject* g = GameObject::create("cam");
+    g->setTag("MainCamera");
+    camera = &g->addComponent<Camera>();
+    camera->farClip = 100;
+  }
+  MeshRenderer& add(glm::vec3 pos, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+    return GameObject::create("obj", pos)->addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+  }
+  RenderQueue collect() {
+    RenderQueue q;
+    q.collect(Frustum(camera->viewProjection(540.0f / 960.0f)), glm::vec3(0), glm::vec3(0, 0, 1));
+    q.build();
+    return q;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderQueueTest, CullsWhatTheCameraCannotSee) {
+  auto box = Mesh::box({1, 1, 1});
+  auto mat = std::make_shared<Material>();
+  struct Case {
+    glm::vec3 pos;
+    bool visible;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, true},      // straight ahead
+      {{0, 0, -10}, false},    // behind
+      {{0, 0, 150}, false},    // past the far clip
+      {{60, 0, 10}, false},    // far off to the side
+      {{0, 0, 99.8f}, true},   // straddles the far clip
+      {{0, 0, 0.2f}, true},    // straddles the near clip
+  };
+  for (const Case& c : cases) add(c.pos, box, mat);
+  RenderQueue q = collect();
+  int expected = 0;
+  for (const Case& c : cases) expected += c.visible;
+  EXPECT_EQ(int(q.items().size()), expected);
+  EXPECT_EQ(q.culledCount(), int(std::size(cases)) - expected);
+}
+
+TEST_F(RenderQueueTest, CullingUsesTheTransformedBounds) {
+  // A long thin bar centred off screen whose end reaches into view.
+  MeshRenderer& bar = add({40, 0, 20}, Mesh::box({1, 1, 1}), std::make_shared<Material>());
+  bar.transform().setLocalScale({80, 1, 1});
+  EXPECT_EQ(collect().items().size(), 1u);
+  bar.transform().setLocalScale({1, 1, 1});
+  EXPECT_EQ(collect().items().size(), 0u);
+}
+
+TEST_F(RenderQueueTest, SkipsHiddenDisabledAndEmpty) {
+  auto box = Mesh::box({1, 1, 1});
+  auto mat = std::make_shared<Material>();
+  add({0, 0, 10}, box, mat).visible = false;
+  add({0, 0, 10}, box, mat).setEnabled(false);
+  add({0, 0, 10}, box, mat).gameObject().setActive(false);
+  add({0, 0, 10}, nullptr, mat);
+  add({0, 0, 10}, std::make_shared<Mesh>(), mat);
+  add({0, 0, 10}, box, nullptr);  // no material: still drawn, in white
+  EXPECT_EQ(collect().items().size(), 1u);
+}
+
+TEST_F(RenderQueueTest, BatchesEqualMeshAndMaterialTogether) {
+  auto boxA = Mesh::box({1, 1, 1}), boxB = Mesh::sphere(0.5f);
+  std::vector<std::shared_ptr<Material>> mats = {std::make_shared<Material>(), std::make_shared<Material>(),
+                                                 std::make_shared<Material>()};
+  // 60 objects interleaved over 3 materials x 2 meshes.
+  for (int i = 0; i < 60; ++i) add({float(i % 5) - 2, 0, 10.0f + float(i)}, i % 2 ? boxA : boxB, mats[i % 3]);
+  RenderQueue q = collect();
+  ASSERT_EQ(q.items().size(), 60u);
+  EXPECT_EQ(q.batches().size(), 6u);
+  uint32_t total = 0;
+  for (const DrawBatch& b : q.batches()) {
+    EXPECT_EQ(b.count, 10u);
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      EXPECT_EQ(q.items()[i].mesh, b.mesh);
+      EXPECT_EQ(q.items()[i].material, b.material);
+    }
+    total += b.count;
+  }
+  EXPECT_EQ(total, 60u);
+
+  // One object taking its own material leaves its batch.
+  MeshRenderer& first = *GameObject::find("obj")->getComponent<MeshRenderer>();
+  first.instanceMaterial().setFloat("_EmissionFactor", 2);
+  EXPECT_EQ(collect().batches().size(), 7u);
+  EXPECT_EQ(mats[0]->getFloat("_EmissionFactor", -1), -1);
+}
+
+TEST_F(RenderQueueTest, TransparentDrawsLastFarToNear) {
+  auto box = Mesh::box({1, 1, 1});
+  auto opaque = std::make_shared<Material>();
+  auto glass = std::make_shared<Material>(glm::vec4(1, 1, 1, 0.5f));
+  add({0, 0, 20}, box, glass);
+  add({0, 0, 5}, box, opaque);
+  add({0, 0, 40}, box, glass);
+  add({0, 0, 10}, box, glass);
+  RenderQueue q = collect();
+  ASSERT_EQ(q.items().size(), 4u);
+  EXPECT_FALSE(q.items()[0].transparent);
+  EXPECT_TRUE(q.items()[1].transparent);
+  EXPECT_GT(q.items()[1].depth, q.items()[2].depth);
+  EXPECT_GT(q.items()[2].depth, q.items()[3].depth);
+}
