@@ -1,0 +1,57 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Popup.h"
+
+using namespace tw;
+using tw::test::UiFixture;
+
+namespace {
+
+using PopupTest = UiFixture;
+
+// The pause popup's life while the game clock stands still: in on the bool, usable, out again.
+TEST_F(PopupTest, AnimatesInAndOutOnABoolWhileTimeIsStopped) {
+  GameObject* popup = element("pause_popup", {0.5f, 0.5f}, {0, 0}, {800, 600});
+  popup->addComponent<Image>().color = {1, 1, 1, 1};
+  Animator& animator = Popup::attach(*popup, "show_pause_canvas");
+  CanvasGroup& group = *popup->getComponent<CanvasGroup>();
+  int clicks = 0;
+  GameObject* yes = element("yes", {0.5f, 1}, {0, -60}, {300, 120}, popup);
+  yes->addComponent<Image>();
+  yes->addComponent<Button>().onClick.subscribe([&] { ++clicks; });
+  Time::setTimeScale(0);
+  frame();
+  EXPECT_EQ(animator.currentStateName(), "hidden");
+  EXPECT_FLOAT_EQ(group.alpha, 0);
+  tap({540, 1160});
+  EXPECT_EQ(clicks, 0);  // a hidden popup takes no taps
+  EXPECT_TRUE(canvas->drawList().vertices.empty());
+
+  animator.setBool("show_pause_canvas", true);
+  for (int i = 0; i < 6; ++i) frame();
+  EXPECT_EQ(animator.currentStateName(), "show");
+  EXPECT_GT(group.alpha, 0.05f);  // on its way in
+  EXPECT_LT(group.alpha, 0.95f);
+  EXPECT_LT(popup->transform().localScale().x, 1.0f);
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_FLOAT_EQ(group.alpha, 1);
+  EXPECT_FLOAT_EQ(popup->transform().localScale().x, 1);
+  EXPECT_FLOAT_EQ(popup->transform().localScale().y, 1);
+  EXPECT_FALSE(canvas->drawList().vertices.empty());
+  tap({540, 1160});
+  EXPECT_EQ(clicks, 1);
+
+  animator.setBool("show_pause_canvas", false);
+  frame();
+  EXPECT_EQ(animator.currentStateName(), "hide");
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_FLOAT_EQ(group.alpha, 0);
+  tap({540, 1160});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(Time::time(), 0);  // the game clock never moved
+}
+
+}  // namespace
