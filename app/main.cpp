@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
@@ -41,6 +42,8 @@ int runHeadless(tw::Engine& engine, const tw::LaunchOptions& options) {
   int64_t ran = 0;
   while (ran < frames && !engine.quitRequested()) {
     engine.frame(options.step);
+    // Anything injected (the autopilot) lands in the next frame, as window events would.
+    tw::Input::beginFrame();
     ++ran;
   }
   const double wallMs =
