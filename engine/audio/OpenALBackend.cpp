@@ -169,9 +169,7 @@ VoiceId OpenALBackend::play(const std::shared_ptr<const AudioClip>& clip, const 
   slot->paused = false;
   slot->heldForBackground = false;
   slot->startedAt = ++playCount_;
-  slot->params = {};
-  slot->params.lowPassHz = -1.0f;  // forces the first apply to set the filter
-  apply(*slot, params);
+  apply(*slot, params, true);  // the source still holds whatever its last voice left
   if (outputPaused_ && !pauseDevice_) {
     slot->heldForBackground = true;
   } else {
@@ -181,13 +179,13 @@ VoiceId OpenALBackend::play(const std::shared_ptr<const AudioClip>& clip, const 
   return slot->voice;
 }
 
-void OpenALBackend::apply(Slot& slot, const VoiceParams& p) {
+void OpenALBackend::apply(Slot& slot, const VoiceParams& p, bool all) {
   const VoiceParams& was = slot.params;
-  if (p.gain != was.gain) alSourcef(slot.source, AL_GAIN, std::max(p.gain, 0.0f));
+  if (all || p.gain != was.gain) alSourcef(slot.source, AL_GAIN, std::max(p.gain, 0.0f));
   // OpenAL refuses a pitch of 0 or less; a near-stop is the closest honest answer.
-  if (p.pitch != was.pitch) alSourcef(slot.source, AL_PITCH, std::isfinite(p.pitch) ? std::max(p.pitch, 0.01f) : 1.0f);
-  if (p.loop != was.loop) alSourcei(slot.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-  if (p.lowPassHz != was.lowPassHz && slot.filter) {
+  if (all || p.pitch != was.pitch) alSourcef(slot.source, AL_PITCH, std::isfinite(p.pitch) ? std::max(p.pitch, 0.01f) : 1.0f);
+  if (all || p.loop != was.loop) alSourcei(slot.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+  if ((all || p.lowPassHz != was.lowPassHz) && slot.filter) {
     if (p.lowPassHz >= MixerSnapshot::kNoLowPassHz) {
       alSourcei(slot.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
     } else {

@@ -58,7 +58,8 @@ class OpenALBackend : public AudioBackend {
   const Slot* find(VoiceId voice) const;
   Slot* freeSlot();
   unsigned bufferFor(const AudioClip& clip);
-  void apply(Slot& slot, const VoiceParams& params);
+  // Sends what changed since the last call, or everything.
+  void apply(Slot& slot, const VoiceParams& params, bool all = false);
   void release(Slot& slot);
   void loadEfx();
   bool checkError(const char* what);

@@ -75,6 +75,15 @@ TEST_F(BackendTest, OpenALVoicesTakeParametersWhilePlaying) {
   al.stop(v);
   EXPECT_EQ(al.state(v), VoiceState::Stopped);
   EXPECT_FALSE(al.inspect(v));
+
+  // The next voice on that source starts clean, not with the last one's settings.
+  VoiceId next = al.play(c, VoiceParams{});
+  auto fresh = al.inspect(next);
+  ASSERT_TRUE(fresh);
+  EXPECT_FLOAT_EQ(fresh->params.gain, 1.0f);
+  EXPECT_FLOAT_EQ(fresh->params.pitch, 1.0f);
+  EXPECT_FALSE(fresh->params.loop);
+  EXPECT_EQ(fresh->params.lowPassHz, MixerSnapshot::kNoLowPassHz);
 }
 
 TEST_F(BackendTest, OpenALPitchFromASourceReachesTheDevice) {
