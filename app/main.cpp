@@ -15,14 +15,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
-#include "src/scenes/GameSetup.h"
-
-#if __has_include("engine/platform/WindowApp.h")
 #include "engine/platform/WindowApp.h"
-#define TARNWICK_HAS_WINDOW 1
-#else
-#define TARNWICK_HAS_WINDOW 0
-#endif
+#include "src/scenes/GameSetup.h"
 
 namespace {
 
@@ -100,12 +94,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
       status = runHeadless(engine, options);
     } else {
-#if TARNWICK_HAS_WINDOW
       status = tw::runWindowed(engine, options);
-#else
-      std::fprintf(stderr, "windowed mode not built yet\n");
-      status = runHeadless(engine, options);
-#endif
     }
   }
   tw::KeyValueStore::shared().close();
