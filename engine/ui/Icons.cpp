@@ -95,9 +95,9 @@ void drawIcon(DrawList2D& list, Icon icon, const UiRect& rect, uint32_t color) {
       for (int i = 0; i < 8; ++i) {
         Pen tooth = p;
         tooth.turn = static_cast<float>(i) * kPi / 4;
-        tooth.quad(0.42f, 0.06f, 0.58f, 0.3f);
+        tooth.quad(0.41f, 0.05f, 0.59f, 0.22f);
       }
-      p.ring(0.5f, 0.5f, 0.26f, 0.16f);
+      p.ring(0.5f, 0.5f, 0.34f, 0.17f);
       break;
     case Icon::Cart:
       p.line(0.06f, 0.2f, 0.2f, 0.2f, 0.08f);
@@ -123,8 +123,10 @@ void drawIcon(DrawList2D& list, Icon icon, const UiRect& rect, uint32_t color) {
     case Icon::ArrowLeft: p.turn = kPi; arrowRight(p); break;
     case Icon::ArrowUp: p.turn = -kPi / 2; arrowRight(p); break;
     case Icon::Lock:
-      p.ring(0.5f, 0.42f, 0.2f, 0.09f);
-      p.rounded(0.2f, 0.42f, 0.8f, 0.9f, 0.08f);
+      p.ring(0.5f, 0.36f, 0.2f, 0.09f);
+      p.quad(0.3f, 0.36f, 0.39f, 0.5f);
+      p.quad(0.61f, 0.36f, 0.7f, 0.5f);
+      p.rounded(0.18f, 0.46f, 0.82f, 0.92f, 0.08f);
       break;
     case Icon::Check:
       p.line(0.18f, 0.52f, 0.42f, 0.76f, 0.14f);
