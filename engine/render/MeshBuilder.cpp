@@ -76,7 +76,7 @@ MeshBuilder& MeshBuilder::addRoundedBox(const glm::vec3& center, const glm::vec3
   glm::mat3 nm = glm::mat3_cast(rotation);
   glm::vec3 inner = h - glm::vec3(r);
   // Grid lines along one axis: bevel steps on each side of the flat part.
-  constexpr int kBevel = 3;
+  constexpr int kBevel = 2;
   auto lines = [&](float half, float flat) {
     std::vector<float> out;
     for (int i = 0; i <= kBevel; ++i) out.push_back(-half + (half - flat) * float(i) / kBevel);
