@@ -63,7 +63,10 @@ std::optional<SerializableVehicleSelectItemArray> vehicleCatalogueFromJson(const
 
 std::optional<SerializableVehicleSelectItemArray> loadVehicleCatalogue(const std::string& path) {
   std::optional<Json> json = tw::Json::readFile(path, "vehicle catalogue");
-  if (!json) return std::nullopt;
+  if (!json) {
+    tw::Log::warning("Vehicle catalogue ", path, " cannot be read");
+    return std::nullopt;
+  }
   auto catalogue = vehicleCatalogueFromJson(*json);
   if (!catalogue) tw::Log::warning("Vehicle catalogue ", path, " has no \"vehiclesToUnlockPrefabs\" array");
   return catalogue;

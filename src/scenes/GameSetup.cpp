@@ -3,18 +3,74 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "src/game/GameLayers.h"
+#include "src/game/GameManager.h"
+#include "src/game/LevelManager.h"
+#include "src/garage/SerializableVehicleSelectItem.h"
+#include "src/player/CharacterBasicController.h"
+#include "src/player/CharacterSpawnController.h"
+#include "src/scenes/GameScene.h"
+#include "src/scenes/RunnerTemplate.h"
 
 namespace tarnwick {
 
+namespace {
+
+// The runner alone, when the authored catalogue cannot be read: the game still starts.
+SerializableVehicleSelectItemArray fallbackCatalogue() {
+  SerializableVehicleSelectItemArray a;
+  a.vehiclesToUnlockPrefabs.push_back({kRunnerTemplate, kRunnerMenuTemplate, 0, 0.0f, true});
+  return a;
+}
+
+LevelManager* liveLevelManager() {
+  tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
+  return cam ? cam->getComponent<LevelManager>() : nullptr;
+}
+
+}  // namespace
+
+GameSceneOptions& gameSceneOptions() {
+  // Until the start sequence is part of the game scene, the run starts released.
+  static GameSceneOptions options{true, true};
+  return options;
+}
+
 void registerGame(tw::Engine& engine, const tw::LaunchOptions&) {
+  defineGameLayers();
+
+  SerializableVehicleSelectItemArray catalogue;
+  if (auto loaded = loadVehicleCatalogue(tw::Paths::assetPath("data/vehicles.json")); loaded && !loaded->vehiclesToUnlockPrefabs.empty()) {
+    catalogue = std::move(*loaded);
+  } else {
+    tw::Log::warning("Using the built-in vehicle catalogue (the runner alone)");
+    catalogue = fallbackCatalogue();
+  }
+
+  tw::Templates& templates = engine.templates();
+  templates.add("GameManager", [catalogue](tw::GameObject& root) {
+    root.addComponent<GameManager>().vehiclesToUnlockPrefabsArray = catalogue;
+  });
+  registerRunnerTemplates(templates);
+
   engine.scenes().registerScene(0, "main_menu", [](tw::Scene&) {
+    ensureGameManager();
     tw::GameObject::create("MainMenu");
-    tw::Log::info("Scene main_menu built");
   });
-  engine.scenes().registerScene(1, "game", [](tw::Scene&) {
-    tw::GameObject::create("Game");
-    tw::Log::info("Scene game built");
-  });
+  engine.scenes().registerScene(1, "game", [](tw::Scene& scene) { buildGameScene(scene, gameSceneOptions()); });
+
+  runSummary() = [] {
+    LevelManager* level = liveLevelManager();
+    if (!level) return std::string();
+    const GameStats& record = level->getGameStat();
+    float distance = 0.0f;
+    if (CharacterSpawnController* spawn = level->mCharacterSpawnController.get())
+      if (CharacterBasicController* c = spawn->getCharacterBasicController()) distance = c->getCharacterZDisplaceMentFromGameStart();
+    GameManager* gm = GameManager::instance.get();
+    return tw::concat("distance=", distance, " score=", record.score, " candies=", record.candyCount,
+                      " state=", gm ? static_cast<int>(gm->mCurrentGameState) : -1);
+  };
 }
 
 std::function<std::string()>& runSummary() {

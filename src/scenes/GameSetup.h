@@ -7,11 +7,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/CommandLine.h"
+#include "src/scenes/GameScene.h"
 
 namespace tarnwick {
 
 // Registers every scene and template with the engine. Called once, before the first load.
 void registerGame(tw::Engine& engine, const tw::LaunchOptions& options);
+
+// How registerGame builds the game scene; tests and tools change it before loading.
+GameSceneOptions& gameSceneOptions();
 
 // Extra "key=value key=value" pairs for the headless summary line (distance, score, ...);
 // the app appends them when set and non-empty.

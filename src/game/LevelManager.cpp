@@ -1,0 +1,183 @@
+#include "src/game/LevelManager.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/MathUtil.h"
+#include "src/game/GameDifficultyController.h"
+#include "src/game/GameManager.h"
+#include "src/player/CharacterBasicController.h"
+#include "src/player/CharacterSpawnController.h"
+#include "src/track/CandyBonusBubbleText.h"
+
+namespace tarnwick {
+
+namespace {
+
+void setState(STATE s) {
+  if (GameManager* gm = GameManager::instance.get()) gm->mCurrentGameState = s;
+}
+
+}  // namespace
+
+CharacterBasicController* LevelManager::liveCharacter() const {
+  CharacterSpawnController* spawn = mCharacterSpawnController.get();
+  return spawn ? spawn->getCharacterBasicController() : nullptr;
+}
+
+void LevelManager::start() {
+  onStartGame();
+  lastPitchUpdateTime = tw::Time::time();
+}
+
+void LevelManager::update() {
+  // The music follows the speed, at most once per second of game time.
+  const float now = tw::Time::time();
+  if (now - lastPitchUpdateTime <= kPitchUpdateInterval) return;
+  lastPitchUpdateTime = now;
+  tw::AudioSource* music = backGroundMusicAudioSource.get();
+  if (!music) return;
+  if (CharacterBasicController* c = liveCharacter()) {
+    // Stays at 1 up to about 8.1 units/s, reaches 1.25 at 11.
+    const float v = c->getCurrentVelocity();
+    music->pitch = std::clamp(tw::lerp(0.3f, 1.25f, v / 11.0f), 1.0f, 1.25f);
+  }
+  tw::Log::info("Update pitch : ", music->pitch);
+}
+
+void LevelManager::onStartGame() {
+  resetData();
+  if (CharacterSpawnController* spawn = mCharacterSpawnController.get()) spawn->getNewCharacterInstance();
+  setState(STATE::GAME_START_SEQUENCE);
+  if (skipStartSequence) {
+    // Released at once, as the start sequence would at its end.
+    if (CharacterBasicController* c = liveCharacter()) c->DoMoveCharacter(true);
+    onStartSequenceComplete();
+  }
+  tw::Log::info("Start game");
+}
+
+void LevelManager::onStartSequenceComplete() {
+  setState(STATE::RUNNING);
+}
+
+void LevelManager::onPauseGame() {
+  setState(STATE::PAUSED);
+  tw::Time::setTimeScale(0.0f);
+}
+
+void LevelManager::onResumeGame() {
+  setState(STATE::RUNNING);
+  tw::Time::setTimeScale(1.0f);
+}
+
+void LevelManager::resetData() {
+  mCurrentGameStat = std::make_unique<GameStats>();
+  if (GameDifficultyController* d = mGameDifficultyController.get()) d->resetData();
+}
+
+GameStats& LevelManager::getGameStat() {
+  if (mCurrentGameStat) return *mCurrentGameStat;
+  scratchStat_ = GameStats{};
+  return scratchStat_;
+}
+
+void LevelManager::onCharacterDistanceChange(float distance) {
+  GameStats& record = getGameStat();
+  // Halves round to even: 1.5 -> 2, 2.5 -> 2.
+  const int score = tw::roundToInt(distanceToScoreFactor * distance);
+  GameManager* gm = GameManager::instance.get();
+  const bool newBest = gm && gm->setHighScore(score);
+  if (score > kHighScoreBannerMinimum && newBest && !record.hasShownHighScore) {
+    // Set even when the banner could not show because another overlay was up.
+    record.hasShownHighScore = true;
+  }
+  if (mCurrentGameStat) mCurrentGameStat->score = score;
+}
+
+void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
+  tw::Ref<tw::GameObject> candyRef(candy);
+  GameStats& record = getGameStat();
+  CharacterBasicController* character = liveCharacter();
+  const float now = tw::Time::time();
+
+  // The streak counts from the pickup that opened it; pickups inside the window do not move it.
+  if (now - record.lastCandyCollectTime < timeToCheckForConsecutiveCandyCollect) {
+    record.consecutiveCandyCollectCount += 1;
+    if (record.consecutiveCandyCollectCount >= consecutiveCandyCollectToShowEffectCount) {
+      if (character) character->showConsecutiveCandyCollectEffect();
+      if (candyRef) showCandyBonusTextBubbleEfect(candyRef->transform().position(), bonusOnConsecutiveCandyCollect);
+      record.updateCandyCount(bonusOnConsecutiveCandyCollect);
+      if (candyBonusAudioSource) candyBonusAudioSource->play();
+      record.lastCandyCollectTime = tw::Time::time();
+      record.consecutiveCandyCollectCount = 0;
+    }
+  } else {
+    record.lastCandyCollectTime = now;
+    record.consecutiveCandyCollectCount = 0;
+  }
+
+  if (character) character->showCandyCollectEffect();
+  if (mCurrentGameStat) mCurrentGameStat->updateCandyCount(1);
+  if (character) character->onCandyAcquired();
+  if (tw::AudioSource* s = candyCollectAudioSource.get(); s && !s->isPlaying()) s->play();
+  if (candyRef && !candyRef->isGoingAway()) tw::GameObject::destroy(candyRef.get());
+}
+
+void LevelManager::showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count) {
+  tw::Templates& templates = tw::Engine::instance().templates();
+  if (consecutiveCandyCollectBonusPrefab.empty() || !templates.has(consecutiveCandyCollectBonusPrefab)) return;
+  tw::Transform* parent = effectTransform ? &effectTransform->transform() : nullptr;
+  tw::GameObject* bubble = templates.instantiate(consecutiveCandyCollectBonusPrefab, parent);
+  if (!bubble) return;
+  bubble->transform().setPosition(pos);
+  if (auto* text = bubble->getComponent<CandyBonusBubbleText>()) text->updateBonusText(count);
+}
+
+void LevelManager::onGameOver() {
+  setState(STATE::GAME_OVER);
+  if (gameoverCharacterHitAudio) gameoverCharacterHitAudio->play();
+  if (getGameStat().hasRevived) {
+    delayAction(1.0f, [this] { gameOverPath(); });
+  }
+}
+
+void LevelManager::gameOverPath() {}
+
+void LevelManager::onReviveGame() {
+  if (reviveGameAudioSource) reviveGameAudioSource->play();
+  CharacterBasicController* character = liveCharacter();
+  if (character) character->onRevivedGame();
+  if (tw::GameObject* overlay = tw::GameObject::findWithTag("scene_loader"))
+    if (auto* animator = overlay->getComponent<tw::Animator>()) animator->play("scene_flash");
+
+  // Clear the road around the character, behind it too; the objects are hidden, not destroyed.
+  if (character && mObstracleTransform) {
+    const glm::vec3 at = character->transform().position();
+    for (tw::Transform* child : mObstracleTransform->transform().children()) {
+      tw::GameObject& o = child->gameObject();
+      if (o.isGoingAway()) continue;
+      if (glm::distance(at, child->position()) < kReviveClearRadius) {
+        o.setActive(false);
+        tw::Log::info("Deactivate ", o.name());
+      }
+    }
+  }
+
+  if (character) character->showRunAnimation();
+  tw::Time::setTimeScale(0.5f);
+  setState(STATE::RUNNING);
+  delayAction(kReviveSlowMotion, [this] {
+    tw::Time::setTimeScale(1.0f);
+    getGameStat().hasRevived = true;
+  });
+  tw::Log::info("Revive character");
+}
+
+}  // namespace tarnwick
