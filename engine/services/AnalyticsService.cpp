@@ -1,0 +1,7 @@
+#include "engine/services/AnalyticsService.h"
+
+namespace tw {
+
+AnalyticsService::AnalyticsService() { current_ = this; }
+
+}  // namespace tw

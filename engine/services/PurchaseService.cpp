@@ -1,0 +1,34 @@
+#include "engine/services/PurchaseService.h"
+
+#include <SDL.h>
+
+namespace tw {
+
+PurchaseService::PurchaseService() { current_ = this; }
+
+std::string PurchaseService::platformName() { return SDL_GetPlatform(); }
+
+std::string_view toString(InitializationFailureReason reason) {
+  switch (reason) {
+    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+  }
+  return "Unknown";
+}
+
+std::string_view toString(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown: return "Unknown";
+  }
+  return "Unknown";
+}
+
+}  // namespace tw
