@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 // Static linkage keeps these symbols private to this file, whatever else links libstb.
 #define STB_TRUETYPE_STATIC
@@ -31,17 +32,8 @@ const int kExtraCodepoints[] = {
     0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x266A, 0x2713, 0x2715,
 };
 
-std::string fontDir() {
-  if (const char* env = std::getenv("TARNWICK_ASSET_DIR"); env && *env) return std::string(env) + "/fonts";
-#ifdef TARNWICK_ASSET_DIR
-  return std::string(TARNWICK_ASSET_DIR) + "/fonts";
-#else
-  return "/usr/share/fonts/truetype/dejavu";
-#endif
-}
-
 std::shared_ptr<Font> loadUiFont(const char* file) {
-  std::string path = fontDir() + "/" + file;
+  std::string path = Paths::assetPath(std::string("fonts/") + file);
   std::ifstream probe(path, std::ios::binary);
   if (!probe) path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
   return Font::load(path);
@@ -111,6 +103,7 @@ bool Font::bake(std::vector<unsigned char> ttf) {
       g.uvMin = {static_cast<float>(p.x0) / width, static_cast<float>(p.y0) / height};
       g.uvMax = {static_cast<float>(p.x1) / width, static_cast<float>(p.y1) / height};
       g.index = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
+      g.codepoint = cp;
       glyphs_[cp] = g;
     }
   };
@@ -118,6 +111,9 @@ bool Font::bake(std::vector<unsigned char> ttf) {
   addGlyphs(latin, 96, 160, nullptr);
   addGlyphs(symbols.data(), static_cast<int>(extra.size()), 0, extra.data());
   fallback_ = glyphs_['?'];
+  for (auto& [cp, g] : glyphs_)
+    if (cp < 256) latin_[cp] = &g;
+  asciiKerning_.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
 
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl->info, &ascent, &descent, &gap);
@@ -140,12 +136,18 @@ bool Font::bake(std::vector<unsigned char> ttf) {
 }
 
 const Font::Glyph& Font::glyph(char32_t cp) const {
+  if (cp < 256) return latin_[cp] ? *latin_[cp] : fallback_;
   auto it = glyphs_.find(cp);
   return it == glyphs_.end() ? fallback_ : it->second;
 }
 
 float Font::kerning(const Glyph& a, const Glyph& b) const {
   if (!impl_ || !a.index || !b.index) return 0;
+  if (a.codepoint < 128 && b.codepoint < 128) {
+    float& k = asciiKerning_[a.codepoint * 128 + b.codepoint];
+    if (std::isnan(k)) k = stbtt_GetGlyphKernAdvance(&impl_->info, a.index, b.index) * impl_->scale;
+    return k;
+  }
   uint64_t key = (static_cast<uint64_t>(a.index) << 32) | static_cast<uint32_t>(b.index);
   auto it = kerning_.find(key);
   if (it != kerning_.end()) return it->second;

@@ -61,6 +61,7 @@ class Font {
     glm::vec2 size{0};          // quad size
     glm::vec2 uvMin{0}, uvMax{0};
     int index = 0;              // glyph index in the font, for kerning
+    char32_t codepoint = 0;
   };
   bool bake(std::vector<unsigned char> ttf);
   const Glyph& glyph(char32_t cp) const;
@@ -70,9 +71,12 @@ class Font {
   std::unique_ptr<Impl> impl_;
   std::shared_ptr<ImageData> atlas_;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  const Glyph* latin_[256] = {};  // direct lookup for the common range
   Glyph fallback_;
   float ascent_ = 0.8f;       // fractions of the pixel size
   float lineHeight_ = 1.2f;
+  // Kerning of pairs below U+0080 in a flat table (NaN: not looked up yet), others hashed.
+  mutable std::vector<float> asciiKerning_;
   mutable std::unordered_map<uint64_t, float> kerning_;
 };
 

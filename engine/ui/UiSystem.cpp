@@ -62,6 +62,14 @@ const UiRect kNoClip{{-1e9f, -1e9f}, {1e9f, 1e9f}};
 
 UiRect intersect(const UiRect& a, const UiRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
 
+// Whether anything drawn for a rect can show inside the clip; the margin covers shadows and
+// outlines that spill over the rect.
+bool overlaps(const UiRect& r, const UiRect& clip) {
+  constexpr float kSpill = 80;
+  return r.max.x + kSpill > clip.min.x && r.min.x - kSpill < clip.max.x && r.max.y + kSpill > clip.min.y &&
+         r.min.y - kSpill < clip.max.y;
+}
+
 struct Walker {
   Canvas& canvas;
   DrawList2D* list;  // null: layout only
@@ -100,7 +108,7 @@ struct Walker {
     for (UiElement* e : elements) {
       if (!e->isActiveAndEnabled()) continue;
       nodes.push_back({Ref<UiElement>(e), Ref<Canvas>(&canvas), drawn, clip, alpha, interactable, blocks});
-      if (list && alpha > 0.001f) e->draw({*list, drawn, xf.scale, alpha, tint, time});
+      if (list && alpha > 0.001f && overlaps(drawn, clip)) e->draw({*list, drawn, xf.scale, alpha, tint, time});
       if (e->clipsChildren()) {
         childClip = intersect(childClip, drawn);
         if (list) list->pushClip({drawn.min.x, drawn.min.y, drawn.max.x, drawn.max.y});
