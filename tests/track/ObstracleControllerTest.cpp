@@ -91,7 +91,7 @@ TEST_F(GeneratorTest, RowsArePlacedByGapLengthAndLaneWithTheTemplatesOwnHeight) 
   SerializedObstracle second = makeRow({B, "barrier", B}, 3.0f);
   auto& g = makeGenerator({pattern({first, second})});
   g.setMaxLengthOfObstracleInEachRow();
-  g.renderObstracleInAdvance = 1.0f;  // one pattern only
+  g.renderObstracleInAdvance = 10.5f;  // one pattern only
   g.minimumLinearDistanceBetweenObstracle = g.maximumLinearDistanceBetweenObstracle = 6.0f;
   step();
   // Start 10 ahead of the camera, gap 6, row gap 2: the first row at 18, 4 long; then 3 more.
@@ -159,7 +159,7 @@ TEST_F(GeneratorTest, EmptyPatternAdvancesByTheGapAloneAndStillAsksForCandies) {
   auto& candies = camera->addComponent<CandyController>();
   g.mCandyController = &candies;
   g.minimumLinearDistanceBetweenObstracle = g.maximumLinearDistanceBetweenObstracle = 7.0f;
-  g.renderObstracleInAdvance = 1.0f;
+  g.renderObstracleInAdvance = 10.5f;
   float next = candies.NextCandyRenderedZPos();
   step();
   EXPECT_TRUE(laid().empty());
@@ -169,7 +169,7 @@ TEST_F(GeneratorTest, EmptyPatternAdvancesByTheGapAloneAndStillAsksForCandies) {
 
 TEST_F(GeneratorTest, UnshuffledRowKeepsABlankInThePlayersLane) {
   auto& g = makeGenerator({pattern({makeRow({"block", B, "barrier"})})});
-  g.renderObstracleInAdvance = 1.0f;
+  g.renderObstracleInAdvance = 10.5f;
   step();
   std::map<float, std::string> byX;
   for (tw::GameObject* o : laid()) byX[o->transform().position().x] = o->name();
@@ -188,7 +188,7 @@ TEST_F(GeneratorTest, MovingObstacleGetsTheEntrysSpeed) {
   SerializedObstracle r = makeRow({B, "mover", B});
   r.obstracleArray[1].velocityObstracle = 5.0f;
   auto& g = makeGenerator({pattern({r})});
-  g.renderObstracleInAdvance = 1.0f;
+  g.renderObstracleInAdvance = 10.5f;
   step();
   int movers = 0;
   for (tw::GameObject* o : laid())
@@ -216,9 +216,9 @@ TEST_F(GeneratorTest, PowerUpsNeedTheCameraToPassTheLastOne) {
   std::vector<float> powerZ;
   for (float z = 0.0f; z < 600.0f; z += 2.0f) {
     setCameraZ(z);
-    size_t before = log.count("Render power magnet");
-    g.renderObstracle();
-    if (static_cast<size_t>(log.count("Render power magnet")) > before) {
+    int before = log.count("Render power magnet");
+    step();
+    if (log.count("Render power magnet") > before) {
       if (firstPowerCameraZ < 0.0f) firstPowerCameraZ = z;
       powerZ.push_back(g.LastPowerRendered());
     }
