@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DriverAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CommandLine.h"
@@ -23,7 +24,12 @@ TEST(DemoSceneTest, WindowWithoutScenesShowsTheDemoRoad) {
   LaunchOptions options;
   options.frames = 30;
   options.screenshot = path;
-  if (runWindowed(engine, options) != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  int code;
+  {
+    DriverAllocations ignore;
+    code = runWindowed(engine, options);
+  }
+  if (code != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
   EXPECT_TRUE(log.containsSubstring("demonstration road"));
   EXPECT_NE(Camera::main(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(path));

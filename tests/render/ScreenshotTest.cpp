@@ -10,6 +10,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "DriverAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
@@ -101,7 +102,12 @@ TEST_F(ScreenshotTest, LitBoxOnFoggyRoad) {
   options.screenshot = path_;
   options.width = 270;
   options.height = 480;
-  if (runWindowed(engine, options) != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  int code;
+  {
+    DriverAllocations ignore;
+    code = runWindowed(engine, options);
+  }
+  if (code != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
   ASSERT_TRUE(std::filesystem::exists(path_)) << path_;
   Image img = load(path_);
   ASSERT_GT(img.w, 0);
