@@ -94,3 +94,29 @@ TEST_F(LayoutTest, DrawsInHierarchyOrderWithScaleAndAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, FillAmountShowsPartOfAnImage) {
+  GameObject* bar = element("bar", {0, 0}, {100, 100}, {800, 40});
+  Image& image = bar->addComponent<Image>();
+  image.fillMethod = Image::FillMethod::Horizontal;
+  image.fillAmount = 0.25f;
+  frame();
+  float right = 0;
+  for (const Vertex2D& v : canvas->drawList().vertices) right = std::max(right, v.pos.x);
+  EXPECT_NEAR(right, 300, 0.01f);
+
+  // A radial countdown: empty draws nothing, full covers the circle, odd values are clamped.
+  image.fillMethod = Image::FillMethod::Radial;
+  for (float amount : {0.0f, -1.0f}) {
+    image.fillAmount = amount;
+    frame();
+    EXPECT_TRUE(canvas->drawList().vertices.empty()) << amount;
+  }
+  image.fillAmount = 7;
+  frame();
+  EXPECT_FALSE(canvas->drawList().vertices.empty());
+}
+
+}  // namespace
