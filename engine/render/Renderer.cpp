@@ -465,6 +465,7 @@ void pushQuad(std::vector<V>& out, const glm::vec3& c, const glm::vec3& ax, cons
 
 void Renderer::drawShadows() {
   std::vector<EffectVertex> v;
+  Frustum frustum(viewProj_);
   for (BlobShadow* s : RenderRegistry<BlobShadow>::all()) {
     if (!s->isActiveAndEnabled()) continue;
     float a = s->currentOpacity();
@@ -473,7 +474,7 @@ void Renderer::drawShadows() {
     glm::vec3 c(p.x, s->groundHeight + 0.02f, p.z);
     float r = s->currentRadius();
     Bounds b{c, glm::vec3(2 * r, 0.1f, 2 * r)};
-    if (!Frustum(viewProj_).intersects(b)) continue;
+    if (!frustum.intersects(b)) continue;
     pushQuad(v, c, glm::vec3(r, 0, 0), glm::vec3(0, 0, r), packColor({0.10f, 0.12f, 0.22f, a}));
   }
   drawEffects(v, 0, true, false, nullptr);
@@ -507,6 +508,7 @@ void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
   std::vector<EffectVertex> v[2];
   std::shared_ptr<const ImageData> atlas[2];
   DrawList2D list;
+  Frustum frustum(viewProj_);
   for (WorldText* w : texts) {
     if (!w->isActiveAndEnabled() || w->text.empty()) continue;
     int face = w->bold ? 1 : 0;
@@ -514,7 +516,7 @@ void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
     if (!font || !font->valid()) continue;
     atlas[face] = font->atlas();
     glm::vec3 anchor = w->transform().position();
-    if (!Frustum(viewProj_).contains(anchor)) continue;
+    if (!frustum.contains(anchor)) continue;
     glm::vec2 size = font->measure(w->text, kPx);
     float scale = w->height / std::max(font->lineHeight(kPx), 1.0f);
     list.clear();
