@@ -236,7 +236,9 @@ tw::AudioSource* sound(tw::GameObject& host, tw::synth::Sound s, float volume = 
   return &src;
 }
 
-void buildRunner(tw::GameObject& root, const RunnerTuning& tuning) {
+}  // namespace
+
+void buildRunner(tw::GameObject& root, const RunnerTuning& tuning, CharacterMovement& runner) {
   root.setTag("character");
   root.setLayer(kLayerCharacter);
 
@@ -255,7 +257,6 @@ void buildRunner(tw::GameObject& root, const RunnerTuning& tuning) {
   model->addComponent<CharacterAnimationEventListner>();
   CharacterAnimationEventListner::registerClipEvents();
 
-  auto& runner = root.addComponent<CharacterMovement>();
   root.addComponent<GravityController>();
   root.addComponent<tw::BlobShadow>().radius = 0.45f;
 
@@ -295,6 +296,8 @@ void buildRunner(tw::GameObject& root, const RunnerTuning& tuning) {
   runner.hammerPowerObstracleDestroy = sound(*sounds, Sound::CrashHit, 0.9f, 1.3f);
 }
 
+namespace {
+
 // The garage shows the same child, standing.
 void buildRunnerMenu(tw::GameObject& root) {
   tw::GameObject* model = tw::GameObject::create("model", &root.transform());
@@ -327,7 +330,9 @@ void buildHammerSmash(tw::GameObject& root) {
 }  // namespace
 
 void registerRunnerTemplates(tw::Templates& templates, const RunnerTuning& tuning) {
-  templates.add(kRunnerTemplate, [tuning](tw::GameObject& root) { buildRunner(root, tuning); });
+  templates.add(kRunnerTemplate, [tuning](tw::GameObject& root) {
+    buildRunner(root, tuning, root.addComponent<CharacterMovement>());
+  });
   templates.add(kRunnerMenuTemplate, buildRunnerMenu);
   templates.add(kHammerSmashTemplate, buildHammerSmash);
 }

@@ -2,6 +2,7 @@
 // The on-foot runner: a blocky child with a backpack, limbs on their own pivots so the clips can
 // swing them, a capsule mover, the runner controller, its effects, power-up props and sounds.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 
 namespace tarnwick {
@@ -19,6 +20,11 @@ struct RunnerTuning {
   float capsuleHeight = 1.7f;
   float capsuleRadius = 0.25f;
 };
+
+class CharacterMovement;
+
+// Builds the runner around a controller already on root (CharacterMovement or a subclass).
+void buildRunner(tw::GameObject& root, const RunnerTuning& tuning, CharacterMovement& runner);
 
 // Registers the runner, its garage model and the hammer smash effect.
 void registerRunnerTemplates(tw::Templates& templates, const RunnerTuning& tuning = {});
