@@ -11,7 +11,7 @@ struct RenderSettings {
   static inline float fogStart = 35.0f;                      // world units from the camera
   static inline float fogEnd = 140.0f;
   static inline glm::vec3 skyColor{0.42f, 0.70f, 0.98f};     // sky at the top of the screen
-  static inline glm::vec3 ambientColor{0.50f, 0.55f, 0.66f}; // light from every side
+  static inline glm::vec3 ambientColor{0.42f, 0.46f, 0.58f}; // light from every side
   static inline glm::vec3 rimColor{1.0f, 0.95f, 0.85f};      // edge light that lifts silhouettes
   static inline float rimStrength = 0.28f;
   static inline bool skyGradient = true;                     // false: clear to the camera colour
@@ -22,7 +22,7 @@ struct RenderSettings {
     fogStart = 35.0f;
     fogEnd = 140.0f;
     skyColor = {0.42f, 0.70f, 0.98f};
-    ambientColor = {0.50f, 0.55f, 0.66f};
+    ambientColor = {0.42f, 0.46f, 0.58f};
     rimColor = {1.0f, 0.95f, 0.85f};
     rimStrength = 0.28f;
     skyGradient = true;

@@ -63,7 +63,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     float h = dot(n, -uLightDir) * 0.5 + 0.5;
-    float diffuse = h * h * 0.8 + smoothstep(0.42, 0.58, h) * 0.2;
+    float diffuse = h * h * 0.62 + smoothstep(0.42, 0.58, h) * 0.16;
     vec3 ambient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRimStrength * (0.4 + 0.6 * h);
     color = albedo.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim;
