@@ -27,7 +27,7 @@ void CameraShaker::shakeOnce(float magnitude, float roughness, float fadeInTime,
 
 void CameraShaker::shakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime,
                              const glm::vec3& positionInfluence, const glm::vec3& rotationInfluence) {
-  if (!std::isfinite(magnitude) || !std::isfinite(roughness) || magnitude <= 0.0f) {
+  if (!std::isfinite(magnitude) || magnitude <= 0.0f) {
     Log::info("CameraShaker: shake of magnitude ", magnitude, " ignored");
     return;
   }
@@ -38,17 +38,18 @@ void CameraShaker::shakeOnce(float magnitude, float roughness, float fadeInTime,
 }
 
 void CameraShaker::onEnable() {
-  Engine& engine = Engine::instance();
-  applyHook_ = engine.addPhaseHook(FramePhase::LateUpdate, [this] { apply(); });
-  restoreHook_ = engine.addPhaseHook(FramePhase::EndOfFrame, [this] { restore(); });
+  engine_ = &Engine::instance();
+  applyHook_ = engine_->addPhaseHook(FramePhase::LateUpdate, [this] { apply(); });
+  restoreHook_ = engine_->addPhaseHook(FramePhase::EndOfFrame, [this] { restore(); });
 }
 
 void CameraShaker::onDisable() {
   restore();
-  if (Engine* engine = Engine::current()) {
-    engine->removePhaseHook(applyHook_);
-    engine->removePhaseHook(restoreHook_);
+  if (engine_) {
+    engine_->removePhaseHook(applyHook_);
+    engine_->removePhaseHook(restoreHook_);
   }
+  engine_ = nullptr;
   applyHook_ = restoreHook_ = 0;
 }
 
@@ -68,10 +69,11 @@ void CameraShaker::apply() {
   Transform& t = transform();
   restPosition_ = t.localPosition();
   restRotation_ = t.localRotation();
-  shakenPosition_ = restPosition_ + positionOffset_;
-  shakenRotation_ = restRotation_ * Transform::eulerToQuat(rotationOffset_);
-  t.setLocalPosition(shakenPosition_);
-  t.setLocalRotation(shakenRotation_);
+  t.setLocalPosition(restPosition_ + positionOffset_);
+  t.setLocalRotation(restRotation_ * Transform::eulerToQuat(rotationOffset_));
+  // As stored (the transform may normalise), so restore can tell whether anyone moved it since.
+  shakenPosition_ = t.localPosition();
+  shakenRotation_ = t.localRotation();
   applied_ = true;
 }
 

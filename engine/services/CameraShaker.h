@@ -22,6 +22,8 @@
 
 namespace tw {
 
+class Engine;
+
 class CameraShaker : public Component {
  public:
   glm::vec3 defaultPositionInfluence{0.15f};  // units of offset per unit of magnitude
@@ -53,6 +55,7 @@ class CameraShaker : public Component {
   std::vector<CameraShakeInstance> shakes_;
   glm::vec3 positionOffset_{0.0f};
   glm::vec3 rotationOffset_{0.0f};
+  Engine* engine_ = nullptr;  // the one the hooks are in
   int applyHook_ = 0;
   int restoreHook_ = 0;
   bool applied_ = false;
