@@ -300,11 +300,13 @@ bool sameChannel(const auto& a, const auto& b) {
          (a.property != TrackProperty::MaterialFloat || *a.name == *b.name);
 }
 
-struct Placement {
-  GameObject* target;
-  glm::vec3 position, euler, scale;
-  unsigned positionMask = 0, eulerMask = 0, scaleMask = 0;
-};
+// Channels named by mask bits take the animated value, the rest keep the current one.
+glm::vec3 merged(const glm::vec3& animated, unsigned mask, const glm::vec3& current) {
+  glm::vec3 out = current;
+  for (int axis = 0; axis < 3; ++axis)
+    if (mask & (1u << axis)) out[axis] = animated[axis];
+  return out;
+}
 
 }  // namespace
 
@@ -329,12 +331,12 @@ void Animator::applySamples() {
     }
   }
 
-  std::vector<Placement> placements;
+  std::vector<Placement>& placements = placements_;
+  placements.clear();
   auto placementFor = [&](GameObject* target) -> Placement& {
     for (Placement& p : placements)
       if (p.target == target) return p;
-    Transform& t = target->transform();
-    placements.push_back({target, t.localPosition(), t.localEulerAngles(), t.localScale()});
+    placements.push_back({target});
     return placements.back();
   };
   for (const Sample& s : samples_) {
@@ -384,9 +386,10 @@ void Animator::applySamples() {
   }
   for (const Placement& pl : placements) {
     Transform& t = pl.target->transform();
-    if (pl.positionMask) t.setLocalPosition(pl.position);
-    if (pl.eulerMask) t.setLocalEulerAngles(pl.euler);
-    if (pl.scaleMask) t.setLocalScale(pl.scale);
+    if (pl.positionMask) t.setLocalPosition(merged(pl.position, pl.positionMask, t.localPosition()));
+    if (pl.eulerMask)
+      t.setLocalEulerAngles(pl.eulerMask == 7u ? pl.euler : merged(pl.euler, pl.eulerMask, t.localEulerAngles()));
+    if (pl.scaleMask) t.setLocalScale(merged(pl.scale, pl.scaleMask, t.localScale()));
   }
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
 
@@ -81,6 +83,12 @@ class Animator : public Component {
     const std::string* name;
     float value;
   };
+  // Transform channels gathered per target, written once; unanimated channels keep their values.
+  struct Placement {
+    GameObject* target;
+    glm::vec3 position{0.0f}, euler{0.0f}, scale{1.0f};
+    unsigned positionMask = 0, eulerMask = 0, scaleMask = 0;
+  };
 
   bool ready() const;
   void rebuild() const;
@@ -103,6 +111,7 @@ class Animator : public Component {
   mutable std::vector<LayerRuntime> layers_;
   mutable std::vector<std::string> warned_;
   std::vector<Sample> samples_, leavingSamples_;
+  std::vector<Placement> placements_;
 };
 
 }  // namespace tw

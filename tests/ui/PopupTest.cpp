@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/Text.h"
 
 using namespace tw;
 using tw::test::UiFixture;
@@ -52,6 +53,31 @@ TEST_F(PopupTest, AnimatesInAndOutOnABoolWhileTimeIsStopped) {
   tap({540, 1160});
   EXPECT_EQ(clicks, 1);
   EXPECT_FLOAT_EQ(Time::time(), 0);  // the game clock never moved
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, ClipsDriveTextColourAndIgnoreOtherWidgets) {
+  GameObject* banner = element("banner", {0.5f, 0}, {0, 100}, {900, 200});
+  Text& title = element("title", {0.5f, 0.5f}, {0, 0}, {900, 200}, banner)->addComponent<Text>();
+  title.text = "New high score!";
+  title.color = {1, 1, 1, 1};
+  auto appear = std::make_shared<AnimationClip>("highscore_text_appear", 1.0f);
+  appear->addTrack("title", TrackProperty::TextColorA, AnimationCurve::linear(0, 0, 1, 1));
+  appear->addTrack("title", TrackProperty::TextColorG, AnimationCurve::constant(0.8f));
+  appear->addTrack("", TrackProperty::Alpha, AnimationCurve::constant(0.5f));  // no canvas group here: ignored
+  auto c = std::make_shared<AnimatorController>();
+  c->addState("IDLE", nullptr);
+  c->addState("highscore_text_appear", appear);
+  Animator& a = banner->addComponent<Animator>(c);
+  frame();
+  a.play("highscore_text_appear");
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_NEAR(title.color.a, 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(title.color.g, 0.8f);
+  EXPECT_FLOAT_EQ(title.color.r, 1);
 }
 
 }  // namespace
