@@ -1,8 +1,10 @@
 #include "UiFixture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -240,6 +242,55 @@ TEST_F(WidgetTest, ScrollListStaysWithinItsContent) {
   rt.sizeDelta.y = 300;
   list.scrollTo(50);
   EXPECT_FLOAT_EQ(list.scrollPosition, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Random taps, drags and odd positions over a screen of every widget: values stay in range
+// and nothing crashes, whatever order the phases come in.
+TEST_F(WidgetTest, RandomTouchesLeaveWidgetsConsistent) {
+  Random::seed(7);
+  int clicks = 0;
+  button(element("button", {0, 0}, {60, 60}, {400, 160}), clicks);
+  Slider& slider = element("slider", {0, 0}, {60, 300}, {900, 80})->addComponent<Slider>();
+  Toggle& toggle = element("toggle", {0, 0}, {60, 450}, {200, 100})->addComponent<Toggle>();
+  InputField& field = element("field", {0, 0}, {60, 600}, {900, 120})->addComponent<InputField>();
+  field.characterLimit = 10;
+  GameObject* view = element("view", {0, 0}, {60, 800}, {900, 800});
+  ScrollList& list = view->addComponent<ScrollList>();
+  GameObject* content = GameObject::create("content", &view->transform());
+  auto& rt = content->addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {0, 3000};
+  list.content = &rt;
+  for (int i = 0; i < 10; ++i) button(element("row", {0.5f, 0}, {0, i * 300.0f}, {800, 250}, content), clicks);
+
+  const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
+                               TouchPhase::Canceled};
+  for (int i = 0; i < 3000; ++i) {
+    Input::beginFrame();
+    const int finger = Random::range(0, 3);
+    glm::vec2 pos{Random::range(-100.0f, 640.0f), Random::range(-100.0f, 1060.0f)};
+    if (i % 97 == 0) pos.x = std::numeric_limits<float>::quiet_NaN();
+    Input::injectTouch(finger, phases[Random::range(0, 5)], pos);
+    if (i % 13 == 0) Input::injectWheel(Random::range(-50.0f, 50.0f));
+    if (i % 7 == 0) Input::injectText("x\xF0\x9F\x98\x80");
+    if (i % 500 == 0) content->setActive(!content->activeSelf());
+    frame();
+    ASSERT_GE(slider.value, 0.0f);
+    ASSERT_LE(slider.value, 1.0f);
+    ASSERT_GE(list.scrollPosition, 0.0f);
+    ASSERT_LE(list.scrollPosition, list.maxScroll());
+    ASSERT_LE(InputField::utf16Length(field.text), 10);
+  }
+  (void)toggle;
+  Input::reset();
+  frame();
+  EXPECT_EQ(UiSystem::focused() == &field, field.isFocused());
 }
 
 }  // namespace
