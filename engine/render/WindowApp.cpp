@@ -67,6 +67,8 @@ struct Loop {
   }
 
   void windowEvent(const SDL_WindowEvent& w) {
+    // Events still queued from an earlier window of this process are not about ours.
+    if (w.windowID != 0 && w.windowID != SDL_GetWindowID(window.handle())) return;
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         input.cancelAll();
@@ -129,7 +131,8 @@ struct Loop {
     if (!window.open("Tarnwick", options.width, options.height, !fixed)) return 1;
     if (!renderer.init()) return 1;
     resized();
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    bool padsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (padsReady)
       for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
 
     if (engine.scenes().sceneCount() == 0 && !Camera::main()) {
@@ -166,6 +169,7 @@ struct Loop {
     engine.removePhaseHook(hook);
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
     pads.clear();
+    if (padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     return 0;
   }
 };
