@@ -10,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/CameraShaker.h"
+#include "engine/services/Haptics.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
 #include "src/player/CharacterBasicController.h"
@@ -24,6 +27,10 @@ void setState(STATE s) {
   if (GameManager* gm = GameManager::instance.get()) gm->mCurrentGameState = s;
 }
 
+void analyticsEvent(const char* parameter, const char* value) {
+  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("levelmanager", parameter, value);
+}
+
 }  // namespace
 
 CharacterBasicController* LevelManager::liveCharacter() const {
@@ -34,6 +41,7 @@ CharacterBasicController* LevelManager::liveCharacter() const {
 void LevelManager::start() {
   onStartGame();
   lastPitchUpdateTime = tw::Time::time();
+  analyticsEvent("game_start", "new_game");
 }
 
 void LevelManager::update() {
@@ -143,6 +151,8 @@ void LevelManager::showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count
 void LevelManager::onGameOver() {
   setState(STATE::GAME_OVER);
   if (gameoverCharacterHitAudio) gameoverCharacterHitAudio->play();
+  if (tw::CameraShaker* shaker = tw::CameraShaker::instance()) shaker->shakeOnce(4.0f, 4.0f, 0.1f, 0.3f);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->getVibrationONOFF()) tw::Haptics::shared().vibrate();
   if (getGameStat().hasRevived) {
     delayAction(1.0f, [this] { gameOverPath(); });
   }
@@ -151,6 +161,7 @@ void LevelManager::onGameOver() {
 void LevelManager::gameOverPath() {}
 
 void LevelManager::onReviveGame() {
+  analyticsEvent("game_revive", "revived");
   if (reviveGameAudioSource) reviveGameAudioSource->play();
   CharacterBasicController* character = liveCharacter();
   if (character) character->onRevivedGame();

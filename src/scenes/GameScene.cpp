@@ -13,6 +13,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/services/CameraShaker.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
@@ -62,6 +63,7 @@ void buildCamera(tw::GameObject& cam, const GameSceneOptions& options, tw::GameO
   level.mGameDifficultyController = &difficulty;
 
   cam.addComponent<TouchController>();
+  cam.addComponent<tw::CameraShaker>();
   cam.addComponent<FollowCamera>().mLevelManager = &level;
 
   tw::GameObject* audio = tw::GameObject::create("run_sounds", &cam.transform());

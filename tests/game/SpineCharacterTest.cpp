@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/services/CameraShaker.h"
+#include "engine/services/Haptics.h"
 #include "src/player/FollowCamera.h"
 #include "support/CharacterScene.h"
 
@@ -96,6 +98,33 @@ TEST(SpineWithCharacter, TheCameraKeepsItsAuthoredOffsetAndStopsAfterAHit) {
   const glm::vec3 stopped = cam->transform().position();
   s.runFor(1.0f);
   EXPECT_EQ(cam->transform().position(), stopped);
+}
+
+}  // namespace
+
+namespace {
+
+struct CountingHaptics : tw::Haptics {
+  int* count;
+  explicit CountingHaptics(int* c) : count(c) {}
+  bool vibrate() override {
+    ++*count;
+    return true;
+  }
+};
+
+TEST(SpineWithCharacter, ACrashShakesTheCameraAndVibratesOnlyWhenEnabled) {
+  for (bool vibration : {true, false}) {
+    int vibrations = 0;
+    tw::Haptics::setShared(std::make_unique<CountingHaptics>(&vibrations));
+    CharacterScene s;
+    s.gm().setVibrationONOFF(vibration);
+    s.level().onGameOver();
+    EXPECT_EQ(vibrations, vibration ? 1 : 0);
+    ASSERT_NE(tw::CameraShaker::instance(), nullptr);
+    EXPECT_EQ(tw::CameraShaker::instance()->activeShakes(), 1u);
+    tw::Haptics::setShared(nullptr);
+  }
 }
 
 }  // namespace
