@@ -88,14 +88,18 @@ struct Walker {
       blocks = blocks && group->blocksRaycasts;
     }
 
-    const auto elements = go.getComponents<UiElement>();
+    // The object's live UI elements, without allocating for the usual one or two.
+    UiElement* elements[8];
+    int count = 0;
+    for (const auto& c : go.components())
+      if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->isActiveAndEnabled() && !e->isDestroying() && count < 8)
+        elements[count++] = e;
     glm::vec4 tint{1.0f};
     float press = 1.0f;
-    for (UiElement* e : elements)
-      if (e->isActiveAndEnabled()) {
-        tint *= e->graphicTint();
-        press = std::min(press, e->pressScale());
-      }
+    for (int i = 0; i < count; ++i) {
+      tint *= elements[i]->graphicTint();
+      press = std::min(press, elements[i]->pressScale());
+    }
     const glm::vec3 ls = go.transform().localScale();
     const glm::vec2 pivot = rt ? layout.min + layout.size() * rt->pivot : layout.center();
     Affine xf = root ? parentXf : parentXf.then(pivot, {ls.x, ls.y});
@@ -105,8 +109,8 @@ struct Walker {
 
     UiRect childClip = clip;
     int clips = 0;
-    for (UiElement* e : elements) {
-      if (!e->isActiveAndEnabled()) continue;
+    for (int i = 0; i < count; ++i) {
+      UiElement* e = elements[i];
       nodes.push_back({Ref<UiElement>(e), Ref<Canvas>(&canvas), drawn, clip, alpha, interactable, blocks});
       if (list && alpha > 0.001f && overlaps(drawn, clip)) e->draw({*list, drawn, xf.scale, alpha, tint, time});
       if (e->clipsChildren()) {
@@ -115,9 +119,10 @@ struct Walker {
         ++clips;
       }
     }
-    // Children may be added by a widget's handlers later, but not while we walk: copy.
-    const std::vector<Transform*> children = go.transform().children();
-    for (Transform* c : children) visit(c->gameObject(), layout, xf, childClip, alpha, interactable, blocks, false);
+    // Drawing and layout never change the hierarchy, so the live child list can be walked.
+    const Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+      visit(t.child(i)->gameObject(), layout, xf, childClip, alpha, interactable, blocks, false);
     if (list)
       for (int i = 0; i < clips; ++i) list->popClip();
   }
@@ -261,6 +266,8 @@ void UiSystem::onPhase(FramePhase phase) {
 
 void UiSystem::routeInput() {
   State& s = state();
+  // Most frames carry no pointer at all; they need no fresh layout.
+  if (Input::touchCount() == 0 && s.presses.empty() && Input::mouseWheel() == 0) return;
   layout(false);
   // Presses whose finger is gone (input reset, focus loss) end without a click.
   std::erase_if(s.presses, [](const Press& p) {
