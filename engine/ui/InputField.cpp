@@ -23,7 +23,7 @@ bool InputField::insert(std::string_view s) {
   std::string added;
   for (size_t i = 0; i < s.size();) {
     char32_t cp = Font::decodeUtf8(s, i);
-    if (cp < 0x20 || cp == 0x7F) continue;  // one line: no newlines, tabs or other controls
+    if ((cp < 0x20 && !(cp == '\n' && multiLine)) || cp == 0x7F) continue;  // no tabs or other controls
     const int need = cp >= 0x10000 ? 2 : 1;
     if (characterLimit > 0 && units + need > characterLimit) break;
     units += need;
@@ -76,7 +76,10 @@ void InputField::update() {
   if (!focused_) return;
   if (!Input::textInput().empty()) insert(Input::textInput());
   if (Input::getKeyDown(Key::Backspace)) backspace();
-  if (Input::getKeyDown(Key::Return)) blur();
+  if (Input::getKeyDown(Key::Return)) {
+    if (multiLine) insert("\n");
+    else blur();
+  }
 }
 
 void InputField::draw(const UiDrawContext& ctx) const {
@@ -96,21 +99,50 @@ void InputField::draw(const UiDrawContext& ctx) const {
   auto font = Font::get();
   const float size = fontSize * s;
   const float pad = 28 * s;
-  const UiRect inner{{r.min.x + pad, r.min.y}, {r.max.x - pad, r.max.y}};
+  const bool caretOn = focused_ && std::fmod(ctx.time - focusedAt_, 1.0) < 0.6;
   const bool empty = text.empty();
+  const uint32_t color = faded(empty ? placeholderColor : textColor);
+  if (multiLine) {
+    drawMultiLine(ctx, {{r.min.x + pad, r.min.y + pad * 0.6f}, {r.max.x - pad, r.max.y - pad * 0.6f}}, size, color, caretOn);
+    return;
+  }
+  const UiRect inner{{r.min.x + pad, r.min.y}, {r.max.x - pad, r.max.y}};
   const std::string& shown = empty ? placeholder : text;
   const float width = font->measure(shown, size).x;
   // Keep the end of a long text (where the caret is) in view.
   const float x = empty ? inner.min.x : std::min(inner.min.x, inner.max.x - width - 4 * s);
   const float y = r.center().y - font->lineHeight(size) * 0.5f + size * 0.04f;
   list.pushClip({inner.min.x - 2 * s, r.min.y, inner.max.x + 2 * s, r.max.y});
-  font->draw(list, shown, {x, y}, size, faded(empty ? placeholderColor : textColor));
-  const bool caretOn = std::fmod(ctx.time - focusedAt_, 1.0) < 0.6;
-  if (focused_ && caretOn) {
+  font->draw(list, shown, {x, y}, size, color);
+  if (caretOn) {
     const float cx = empty ? inner.min.x : x + width + 2 * s;
     list.addRect({cx, r.center().y - size * 0.55f}, {cx + 3 * s, r.center().y + size * 0.55f}, faded(focusColor));
   }
   list.popClip();
+}
+
+void InputField::drawMultiLine(const UiDrawContext& ctx, const UiRect& inner, float size, uint32_t color,
+                               bool caretOn) const {
+  auto font = Font::get();
+  const bool empty = text.empty();
+  const auto lines = font->wrap(empty ? placeholder : text, size, inner.width());
+  const float step = font->lineHeight(size);
+  // When the text outgrows the box, its last lines (where the caret is) stay in view.
+  const float overflow = std::max(0.0f, step * static_cast<float>(lines.size()) - inner.height());
+  float y = inner.min.y - overflow;
+  ctx.list.pushClip({inner.min.x - 4, inner.min.y, inner.max.x + 4, inner.max.y});
+  for (const auto& line : lines) {
+    font->draw(ctx.list, line, {inner.min.x, y}, size, color);
+    y += step;
+  }
+  if (caretOn) {
+    const float cx = inner.min.x + (empty ? 0.0f : font->measure(lines.back(), size).x + 2);
+    const float top = empty ? inner.min.y : y - step;
+    glm::vec4 c = focusColor * ctx.tint;
+    c.a *= ctx.alpha;
+    ctx.list.addRect({cx, top + step * 0.1f}, {cx + 3 * ctx.scale.x, top + step * 0.9f}, packColor(c));
+  }
+  ctx.list.popClip();
 }
 
 }  // namespace tw

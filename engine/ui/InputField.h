@@ -1,7 +1,8 @@
 #pragma once
-// A one-line text box. A tap focuses it (SDL text input starts); while focused, the frame's
+// A text box, one line by default. A tap focuses it (SDL text input starts); while focused, the frame's
 // typed text (Input::textInput()) is appended and Backspace removes the last character; Return
-// or a press anywhere else ends the edit. characterLimit counts UTF-16 code units, as the
+// (one-line fields) or a press anywhere else ends the edit; a multi-line field takes Return as
+// a line break and wraps its text, keeping the last lines in view. characterLimit counts UTF-16 code units, as the
 // platforms' text fields do: a character outside the basic plane (most emoji) counts two, and
 // a character that would pass the limit is refused whole, with everything typed after it.
 //
@@ -23,6 +24,7 @@ class InputField : public UiElement {
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
   bool interactable = true;
+  bool multiLine = false;
 
   float fontSize = 44;
   glm::vec4 textColor{0.16f, 0.18f, 0.24f, 1.0f};
@@ -37,7 +39,8 @@ class InputField : public UiElement {
   // Ends editing (firing onEndEdit) if focused.
   void blur();
 
-  // Appends what fits under the limit (control characters dropped, malformed bytes replaced);
+  // Appends what fits under the limit (control characters dropped, line breaks kept only when
+  // multi-line, malformed bytes replaced);
   // returns true if anything was added. Works whether or not the field is focused.
   bool insert(std::string_view utf8);
   // Removes the last character; true if there was one.
@@ -56,6 +59,8 @@ class InputField : public UiElement {
   void onBlur() override;
 
  private:
+  void drawMultiLine(const UiDrawContext& ctx, const UiRect& inner, float size, uint32_t color, bool caretOn) const;
+
   bool focused_ = false;
   double focusedAt_ = 0;
 };

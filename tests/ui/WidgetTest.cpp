@@ -176,8 +176,23 @@ TEST_F(WidgetTest, InputFieldCountsItsLimitInUtf16Units) {
   Input::beginFrame();
   Input::injectKey(Key::Return, true);
   frame();
+  Input::injectKey(Key::Return, false);
   EXPECT_FALSE(field.isFocused());
   EXPECT_EQ(ends.back(), "hi");
+
+  // A multi-line box keeps line breaks, typed or from Return, and they count one unit each.
+  field.multiLine = true;
+  field.text.clear();
+  tap({300, 160});
+  type("Dear\nTarnwick");
+  Input::beginFrame();
+  Input::injectKey(Key::Return, true);
+  frame();
+  Input::injectKey(Key::Return, false);
+  type("!");
+  EXPECT_TRUE(field.isFocused());
+  EXPECT_EQ(field.text, "Dear\nTarnwick\n!");
+  EXPECT_EQ(InputField::utf16Length(field.text), 15);
 
   struct Units {
     const char* text;
