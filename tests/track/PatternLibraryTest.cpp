@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "src/scenes/TrackShapes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
+#include "src/player/CharacterBasicController.h"
+#include "src/scenes/RunnerTemplate.h"
 #include "src/track/ObstracleController.h"
 #include "src/track/ObstraclePatternLoader.h"
 
@@ -45,8 +49,8 @@ ObstraclePatternLoader::Result shippedLibrary() { return ObstraclePatternLoader:
 // Moves are taken one at a time (the game also allows a jump during a lane change), so a
 // pattern passable here is passable in the game.
 struct Runner {
-  float speed;                   // units/s, constant through one pattern
-  float radius = 0.45f;          // capsule radius plus skin
+  float speed = 0.0f;            // units/s, constant through one pattern
+  float radius = 0.45f;          // capsule radius plus skin and a margin
   float laneChangeTime = 0.25f;  // s for one lane
   float jumpTime = 0.9f;         // s from take-off to landing
   float jumpClearFrom = 0.15f;   // s into the jump from which the feet are above a low barrier
@@ -55,6 +59,37 @@ struct Runner {
   float fallSpeed = 5.0f;        // units/s
   float cameraBehind = 6.0f;     // units the camera follows behind
 };
+
+// Reads the moves off the shipped runner template, so the proof follows its tuning.
+Runner tunedRunner() {
+  tw::Engine engine;
+  registerRunnerTemplates(engine.templates());
+  tw::GameObject* holder = tw::GameObject::create("holder");
+  holder->setActive(false);
+  tw::GameObject* copy = engine.templates().instantiate(kRunnerTemplate, &holder->transform());
+  Runner run;
+  auto* c = copy ? copy->getComponent<CharacterBasicController>() : nullptr;
+  auto* capsule = copy ? copy->getComponent<tw::CharacterController>() : nullptr;
+  EXPECT_TRUE(c && capsule) << "no runner template to read";
+  if (!c || !capsule) return run;
+  run.radius = capsule->radius + capsule->skinWidth + 0.1f;
+  run.laneChangeTime = c->shiftPositioXOnEachSwipe / c->horizontalSwipeVelocity;
+  run.jumpTime = c->yMotionCurveJump.lastKeyTime();
+  run.fallSpeed = -c->freeFallGravity.y;
+  // The stretch of the jump in which the feet are 5 cm above a low barrier.
+  float clear = shapes::kBarrierLowHeight + 0.05f;
+  run.jumpClearFrom = run.jumpTime;
+  run.jumpClearTo = 0.0f;
+  for (float t = 0.0f; t <= run.jumpTime; t += 0.005f) {
+    float height = c->shiftPositioYOnEachSwipe * std::clamp(c->yMotionCurveJump.evaluate(t), 0.0f, 1.0f);
+    if (height > clear) {
+      run.jumpClearFrom = std::min(run.jumpClearFrom, t);
+      run.jumpClearTo = std::max(run.jumpClearTo, t);
+    }
+  }
+  EXPECT_LT(run.jumpClearFrom, run.jumpClearTo) << "the runner cannot jump a low barrier";
+  return run;
+}
 
 struct Piece {
   int lane;
@@ -285,9 +320,12 @@ TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
   ObstraclePatternLoader::Result lib = shippedLibrary();
   ASSERT_TRUE(lib.errors.empty());
   const auto& patterns = lib.library.mSerializedObstracleArray;
-  for (float speed : {6.0f, 9.0f, 12.0f, 14.0f}) {
+  const Runner tuned = tunedRunner();
+  // From the first patterns at the starting speed to the top speed with a boost on it.
+  for (float speed : {6.0f, 8.0f, 10.0f, 12.0f, 14.0f}) {
     for (float behind : {4.0f, 8.0f}) {
-      Runner run{speed};
+      Runner run = tuned;
+      run.speed = speed;
       run.cameraBehind = behind;
       for (size_t i = 0; i < patterns.size(); ++i) {
         for (const auto& layout : everyLayout(patterns[i])) {
