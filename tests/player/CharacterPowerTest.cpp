@@ -28,10 +28,10 @@ class Power : public ::testing::Test {
 TEST_F(Power, APickupTakesEffectAndIsRemoved) {
   for (const char* tag : {"magnet", "hammer", "boost"}) {
     tw::Collider* p = s.pickup(tag);
-    tw::GameObject* o = &p->gameObject();
+    const std::string name = p->gameObject().name();
     c->onTriggerEnter(*p);
     s.step();
-    EXPECT_EQ(tw::GameObject::find(o->name()), nullptr) << tag;
+    EXPECT_EQ(tw::GameObject::find(name), nullptr) << tag;
   }
   EXPECT_EQ(c->characterCurrentPower, POWER::BOOST);
 }
