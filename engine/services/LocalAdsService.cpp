@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/services/AdvertCard.h"
 
 namespace tw {
 
@@ -202,8 +203,14 @@ void LocalAdsService::expireInterstitials() {
   }
 }
 
-void LocalAdsService::openCard() {}
+void LocalAdsService::openCard() {
+  closeCard();
+  card_ = AdvertCard::open(*this);
+}
 
-void LocalAdsService::closeCard() {}
+void LocalAdsService::closeCard() {
+  if (GameObject* card = card_.get()) GameObject::destroy(card);
+  card_.reset();
+}
 
 }  // namespace tw

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/services/LeaderboardScreen.h"
+#include "engine/services/SignInDialog.h"
 
 namespace tw {
 
@@ -182,13 +184,16 @@ void LocalLeaderboardService::closeScreen() {
   screen_.reset();
 }
 
-void LocalLeaderboardService::openSignInDialog() {}
+void LocalLeaderboardService::openSignInDialog() {
+  closeSignInDialog();
+  if (drawOverlays) dialog_ = SignInDialog::open(*this);
+}
 
 void LocalLeaderboardService::closeSignInDialog() {
   if (GameObject* d = dialog_.get()) GameObject::destroy(d);
   dialog_.reset();
 }
 
-void LocalLeaderboardService::openScreen() {}
+void LocalLeaderboardService::openScreen() { screen_ = LeaderboardScreen::open(*this); }
 
 }  // namespace tw

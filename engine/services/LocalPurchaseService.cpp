@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/services/PurchaseSheet.h"
 
 namespace tw {
 
@@ -202,8 +203,14 @@ void LocalPurchaseService::restoreTransactions(std::function<void(bool success)>
       Clock::Realtime);
 }
 
-void LocalPurchaseService::openSheet() {}
+void LocalPurchaseService::openSheet() {
+  closeSheet();
+  if (const Product* p = product(sheetProduct_)) sheet_ = PurchaseSheet::open(*this, *p);
+}
 
-void LocalPurchaseService::closeSheet() {}
+void LocalPurchaseService::closeSheet() {
+  if (GameObject* s = sheet_.get()) GameObject::destroy(s);
+  sheet_.reset();
+}
 
 }  // namespace tw
