@@ -1,5 +1,6 @@
 #include "src/track/ObstracleMotionController.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -34,7 +35,7 @@ void ObstracleMotionController::update() {
 }
 
 void ObstracleMotionController::honk() {
-  // The horn arrives with the audio module.
+  if (hornAudio && !hornAudio->isPlaying() && gameRunning()) hornAudio->play();
 }
 
 void ObstracleMotionController::darkPhase() {
