@@ -15,6 +15,7 @@
 #include "engine/services/Haptics.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
+#include "src/game/GameStartController.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/track/CandyBonusBubbleText.h"
@@ -67,6 +68,8 @@ void LevelManager::onStartGame() {
     // Released at once, as the start sequence would at its end.
     if (CharacterBasicController* c = liveCharacter()) c->DoMoveCharacter(true);
     onStartSequenceComplete();
+  } else if (GameStartController* sequence = mGameStartController.get()) {
+    sequence->showGameStartSequence([this] { onStartSequenceComplete(); });
   }
   tw::Log::info("Start game");
 }

@@ -17,6 +17,7 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/TutorialCanvasController.h"
 
 namespace tarnwick {
 
@@ -226,11 +227,11 @@ void CharacterBasicController::onSwipeDown() {
 
 void CharacterBasicController::dismissTutorial() {
   // A swipe closes a tutorial hint (and lifts its freeze), also a swipe that is then refused.
-  if (!tutorialAnimator_) {
+  if (!tutorialCanvasController)
     if (tw::GameObject* canvas = tw::GameObject::findWithTag("tutorial_canvas"))
-      tutorialAnimator_ = canvas->getComponentInChildren<tw::Animator>(true);
-  }
-  tw::Animator* animator = tutorialAnimator_.get();
+      tutorialCanvasController = canvas->getComponent<TutorialCanvasController>();
+  TutorialCanvasController* tutorial = tutorialCanvasController.get();
+  tw::Animator* animator = tutorial ? tutorial->tutorialCanvasAnimator.get() : nullptr;
   if (!animator || animator->currentStateName(0) == "IDLE") return;
   animator->play("IDLE");
   tw::Time::setTimeScale(1.0f);

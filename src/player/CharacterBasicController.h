@@ -178,9 +178,6 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   void startPowerTimer(POWER kind);
   void dismissTutorial();
   uint32_t moveCapsule(const glm::vec3& displacement);
-
-  // The tutorial overlay's animator, found at the first swipe that sees one.
-  tw::Ref<tw::Animator> tutorialAnimator_;
 };
 
 using POWER = CharacterBasicController::POWER;

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "src/game/TutorialCanvasController.h"
 
 using namespace tarnwick;
 using tarnwick::testing::CharacterScene;
@@ -100,6 +101,7 @@ TEST_F(Character, AnOuterLaneRefusesTheSwipeButClosesTheTutorialHint) {
   controller->addState("IDLE", nullptr);
   controller->addState("swipe_left", nullptr);
   auto& hint = canvas->addComponent<tw::Animator>(controller);
+  canvas->addComponent<TutorialCanvasController>();
   s.step();
   hint.play("swipe_left");
 
