@@ -21,6 +21,8 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/FollowCamera.h"
 #include "src/player/TouchController.h"
+#include "src/scenes/SchoolBusTemplate.h"
+#include "src/scenes/TutorialCanvas.h"
 
 namespace tarnwick {
 
@@ -162,6 +164,10 @@ void buildGameScene(tw::Scene& /*scene*/, const GameSceneOptions& options) {
   buildCamera(*cam, options, *spawn, *obstacles, *effects);
   buildFloor();
   if (options.demoObstacles) buildDemoObstacles(*obstacles);
+  // The bus stands in the right-hand lane, its rear just ahead of the child.
+  SchoolBusController* bus = placeSchoolBus(4.0f, kLaneWidth);
+  if (LevelManager* level = cam->getComponent<LevelManager>()) buildStartSequence(*level, bus);
+  buildTutorialCanvas();
 }
 
 }  // namespace tarnwick
