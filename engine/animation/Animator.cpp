@@ -242,7 +242,7 @@ bool Animator::advance(int layer, bool leaving, float dt) {
   for (const AnimationEvent& e : clip->events())
     if (e.time < length && e.time >= t0 && e.time < t1 && !fire(e)) return false;
   if (!p.endFired && t1 >= length) {
-    p.endFired = true;  // p stays valid: nothing has fired since it was taken
+    p.endFired = true;  // still this layer's state: every event so far left it playing
     for (const AnimationEvent& e : clip->events())
       if (e.time >= length && !fire(e)) return false;
   }
