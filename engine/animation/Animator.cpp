@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTarget.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -36,7 +37,11 @@ Animator::~Animator() { std::erase(registry(), this); }
 
 void Animator::awake() { registry().push_back(this); }
 
-void Animator::onEnable() { gameObject().scene().system<AnimationSystem>(); }
+void Animator::onEnable() {
+  gameObject().scene().system<AnimationSystem>();
+  // Objects kept across loads move into the persistent scene, which then steps them.
+  if (Engine* engine = Engine::current()) engine->persistentScene().system<AnimationSystem>();
+}
 
 float Animator::clockDelta() const { return unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime(); }
 

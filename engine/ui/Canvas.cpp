@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
@@ -49,6 +50,8 @@ void Canvas::onEnable() {
   order_ = nextOrder++;
   if (std::find(live().begin(), live().end(), this) == live().end()) live().push_back(this);
   gameObject().scene().system<UiSystem>();
+  // A canvas kept across loads lives on in the persistent scene, whose system then does the work.
+  if (Engine* engine = Engine::current()) engine->persistentScene().system<UiSystem>();
 }
 
 void Canvas::onDisable() {

@@ -1,8 +1,8 @@
 #pragma once
 // Lays out every live canvas, routes pointers to widgets and fills the canvases' draw lists.
-// One instance per scene that holds a canvas; the work is global (the first instance to run in
-// a frame does it for all canvases), so a persistent overlay and the active scene's screens
-// share one pointer routing and the topmost widget wins.
+// Canvases create an instance in their scene and in the persistent one; the work is global and
+// the persistent scene's instance does it for every canvas, so an overlay kept across loads and
+// the active scene's screens share one pointer routing and the topmost widget wins.
 //
 //   Collision phase (input already polled, before any update): lay out, route the touches and
 //                    the mouse wheel of this frame

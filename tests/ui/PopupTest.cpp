@@ -81,3 +81,34 @@ TEST_F(PopupTest, ClipsDriveTextColourAndIgnoreOtherWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+// An overlay kept across scene loads still draws and takes taps after the scene it was made in
+// is gone, and so does a popup animator on it.
+TEST_F(PopupTest, PersistentOverlaysOutliveTheirScene) {
+  engine.scenes().registerScene(0, "menu", [](Scene&) {});
+  engine.scenes().registerScene(1, "empty", [](Scene&) {});
+  GameObject* overlay = GameObject::create("overlay");
+  overlay->addComponent<Canvas>().sortOrder = 10;
+  GameObject::dontDestroyOnLoad(overlay);
+  GameObject* card = GameObject::create("card", &overlay->transform());
+  card->addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {400, 200});
+  card->addComponent<Image>();
+  int clicks = 0;
+  card->addComponent<Button>().onClick.subscribe([&] { ++clicks; });
+  Animator& animator = Popup::attach(*card, "show");
+  frame();
+  GameObject::destroy(&canvas->gameObject());
+  engine.scenes().loadSceneNow(1);
+  frame();
+  animator.setBool("show", true);
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_FLOAT_EQ(card->getComponent<CanvasGroup>()->alpha, 1);
+  EXPECT_FALSE(overlay->getComponent<Canvas>()->drawList().vertices.empty());
+  canvas = overlay->getComponent<Canvas>();  // taps are placed on this canvas now
+  tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
