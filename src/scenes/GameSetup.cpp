@@ -32,8 +32,8 @@ LevelManager* liveLevelManager() {
 }  // namespace
 
 GameSceneOptions& gameSceneOptions() {
-  // Until the start sequence is part of the game scene, the run starts released.
-  static GameSceneOptions options{true, true};
+  // Demo obstacles until the generated track is part of the game scene.
+  static GameSceneOptions options{false, true};
   return options;
 }
 

@@ -94,15 +94,10 @@ TEST_F(Character, ASecondSwipeCarriesOnAtConstantSpeedWithOneEnd) {
 }
 
 TEST_F(Character, AnOuterLaneRefusesTheSwipeButClosesTheTutorialHint) {
-  // A tutorial overlay frozen on a hint.
-  tw::GameObject* canvas = tw::GameObject::create("tutorial");
-  canvas->setTag("tutorial_canvas");
-  auto controller = std::make_shared<tw::AnimatorController>();
-  controller->addState("IDLE", nullptr);
-  controller->addState("swipe_left", nullptr);
-  auto& hint = canvas->addComponent<tw::Animator>(controller);
-  canvas->addComponent<TutorialCanvasController>();
-  s.step();
+  // The scene's tutorial overlay, frozen on a hint.
+  tw::GameObject* canvas = tw::GameObject::findWithTag("tutorial_canvas");
+  ASSERT_NE(canvas, nullptr);
+  tw::Animator& hint = *canvas->getComponent<TutorialCanvasController>()->tutorialCanvasAnimator;
   hint.play("swipe_left");
 
   c->horizontalSwipeVelocity = 15.0f;
