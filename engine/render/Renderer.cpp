@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 
 #include <glm/geometric.hpp>
@@ -304,7 +305,7 @@ void Renderer::render(int width, int height) {
     stats_.objectsCulled = queue_.culledCount();
     uploadInstances();
 
-    if (RenderSettings::skyGradient) drawSky(viewProj_, cameraPos_);
+    if (RenderSettings::skyGradient) drawSky(*camera, aspect);
     drawMeshes(false, viewProj_, cameraPos_);
     drawShadows();
     drawMeshes(true, viewProj_, cameraPos_);
@@ -316,13 +317,19 @@ void Renderer::render(int width, int height) {
   if (frame_ % 120 == 0) collectGarbage();
 }
 
-void Renderer::drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+void Renderer::drawSky(const Camera& camera, float aspect) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  const Transform& t = camera.transform();
+  float tanY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  glm::vec3 forward = glm::normalize(t.forward());
+  glm::vec3 right = glm::normalize(t.right()) * tanY * aspect;
+  glm::vec3 up = glm::normalize(t.up()) * tanY;
   glUseProgram(skyProgram_->id);
-  glUniformMatrix4fv(skyProgram_->loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-  glUniform3fv(skyProgram_->loc("uCameraPos"), 1, glm::value_ptr(cameraPos));
+  glUniform3fv(skyProgram_->loc("uForward"), 1, glm::value_ptr(forward));
+  glUniform3fv(skyProgram_->loc("uRight"), 1, glm::value_ptr(right));
+  glUniform3fv(skyProgram_->loc("uUp"), 1, glm::value_ptr(up));
   glUniform3fv(skyProgram_->loc("uHorizon"), 1, glm::value_ptr(RenderSettings::fogColor));
   glUniform3fv(skyProgram_->loc("uTop"), 1, glm::value_ptr(RenderSettings::skyColor));
   glBindVertexArray(emptyVao_);

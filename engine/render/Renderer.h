@@ -21,6 +21,7 @@
 
 namespace tw {
 
+class Camera;
 class DrawList2D;
 class Mesh;
 class Material;
@@ -68,7 +69,7 @@ class Renderer {
   struct EffectVertex;
 
   static std::unique_ptr<Program> link(const char* vs, const char* fs, const char* name);
-  void drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void drawSky(const Camera& camera, float aspect);
   void drawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void drawShadows();
   void drawParticles(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up);

@@ -33,7 +33,7 @@ void main() {
 // Soft toon lighting: half-lambert squared with a gentle step, hemisphere ambient, a rim light
 // from behind the silhouette, then emission and distance fog.
 const char* const kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -77,27 +77,28 @@ void main() {
 }
 )";
 
+// The view ray is linear in screen position, so the vertex shader hands it over for interpolation;
+// unprojecting the far plane instead loses the ray to cancellation at low precision.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;  // scaled by tan(half fov) * aspect
+uniform vec3 uUp;     // scaled by tan(half fov)
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vRay = uForward + uRight * p.x + uUp * p.y;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+precision highp float;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uTop;
 out vec4 fragColor;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w - uCameraPos);
-  float t = smoothstep(0.0, 0.55, dir.y);
+  float t = smoothstep(0.0, 0.55, normalize(vRay).y);
   fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
 )";
@@ -124,7 +125,7 @@ void main() {
 // uMode 0: soft round puff (uv 0..1 across the quad); 1: alpha texture (glyphs).
 // uFogFade: fade by fog instead of tinting (shadows, additive sparks).
 const char* const kEffectFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
@@ -165,7 +166,7 @@ void main() {
 
 // uTexMode 0: solid colour; 1: alpha-only atlas; 2: colour image.
 const char* const kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform int uTexMode;

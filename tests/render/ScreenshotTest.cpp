@@ -126,7 +126,8 @@ TEST_F(ScreenshotTest, LitBoxOnFoggyRoad) {
 
   // The box faces the light on its left side: find the box by its bright pixels in a row through
   // its middle, then compare the two halves.
-  glm::vec3 boxScreen = engine.activeScene().find("cam")->getComponent<Camera>()->worldToScreenPoint({0, 1, 4});
+  const Camera& camera = *engine.activeScene().find("cam")->getComponent<Camera>();
+  glm::vec3 boxScreen = camera.worldToScreenPoint({0, 1, 4});
   int row = img.h - 1 - int(boxScreen.y), mid = int(boxScreen.x);
   float left = 0, right = 0;
   for (int d = 3; d < 14; ++d) {
@@ -145,19 +146,18 @@ TEST_F(ScreenshotTest, LitBoxOnFoggyRoad) {
   EXPECT_GT(redRight, 20);
   EXPECT_EQ(redLeft, 0);
 
-  // Fog: the road near the camera is its own grey; far down the road it has turned to the fog colour.
+  // Fog: the road near the camera keeps its own grey; far down the road, past fogEnd, it has
+  // turned to the fog colour. The sky above fades from that colour to the sky colour at the top.
+  auto pixelOf = [&](glm::vec3 world) {
+    glm::vec3 p = camera.worldToScreenPoint(world);
+    return img.at(int(p.x), img.h - 1 - int(p.y));
+  };
   glm::vec3 fog = RenderSettings::fogColor;
-  glm::vec3 nearRoad = img.at(img.w / 2, img.h - 5);
-  glm::vec3 farRoad(0.0f);
-  for (int y = 0; y < img.h; ++y) {  // the first road pixel under the horizon, from the top
-    glm::vec3 c = img.at(img.w / 2, y);
-    if (glm::length(c - img.at(img.w / 2, 0)) > 0.0f && y > img.h / 4) {
-      farRoad = img.at(img.w / 2, y + 2);
-      break;
-    }
-  }
+  glm::vec3 nearRoad = pixelOf({-2.5f, 0, 0});
+  glm::vec3 farRoad = pixelOf({0.5f, 0, 150});
   EXPECT_GT(glm::length(nearRoad - fog), 0.25f);
-  EXPECT_LT(glm::length(farRoad - fog), 0.12f);
+  EXPECT_LT(glm::length(farRoad - fog), 0.06f);
+  EXPECT_LT(glm::length(img.at(img.w / 2, 0) - RenderSettings::skyColor), glm::length(img.at(img.w / 2, 0) - fog));
 }
 
 }  // namespace
