@@ -145,9 +145,7 @@ void LocalLeaderboardService::reportScore(int64_t score, const std::string& lead
     upsert.bind(1, leaderboardId).bind(2, player_).bind(3, score).bind(4, LocalStore::nowSeconds());
     ok = upsert.run();
   }
-  later([done = std::move(done), ok] {
-    if (done) done(ok);
-  });
+  if (done) later([done = std::move(done), ok] { done(ok); });
 }
 
 std::vector<LeaderboardEntry> LocalLeaderboardService::topScores(const std::string& leaderboardId, int limit) {

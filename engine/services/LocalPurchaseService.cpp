@@ -119,11 +119,13 @@ void LocalPurchaseService::answerSheet(PurchaseChoice choice) {
   if (choice == PurchaseChoice::Decline) return failPurchase(id, PurchaseFailureReason::PaymentDeclined);
   // Paid: on disk before anyone is told, so a crash from here on cannot lose it.
   LocalStore& db = store();
-  auto insert = db.prepare("INSERT INTO purchases (product_id, state, purchased_at) VALUES (?1, 'pending', ?2)");
-  insert.bind(1, id).bind(2, LocalStore::nowSeconds());
-  if (!insert.run()) {
-    Log::error("LocalPurchaseService: cannot record the purchase of ", id);
-    return failPurchase(id, PurchaseFailureReason::Unknown);
+  {
+    auto insert = db.prepare("INSERT INTO purchases (product_id, state, purchased_at) VALUES (?1, 'pending', ?2)");
+    insert.bind(1, id).bind(2, LocalStore::nowSeconds());
+    if (!insert.run()) {
+      Log::error("LocalPurchaseService: cannot record the purchase of ", id);
+      return failPurchase(id, PurchaseFailureReason::Unknown);
+    }
   }
   deliver(transactionName(db.lastInsertId()), id);
 }

@@ -58,10 +58,12 @@ void LocalShareSheet::share(const ShareContent& content, Done done) {
       app = "Share log";
     }
   }
-  auto insert =
-      store().prepare("INSERT INTO shares (files, subject, text, result, shared_at) VALUES (?1, ?2, ?3, ?4, ?5)");
-  insert.bind(1, files).bind(2, content.subject).bind(3, content.text).bind(4, toString(result));
-  insert.bind(5, LocalStore::nowSeconds()).run();
+  {
+    auto insert =
+        store().prepare("INSERT INTO shares (files, subject, text, result, shared_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.bind(1, files).bind(2, content.subject).bind(3, content.text).bind(4, toString(result));
+    insert.bind(5, LocalStore::nowSeconds()).run();
+  }
   if (!done) return;
   // The sheet answers on a later frame, as a native one would; without an engine, at once.
   if (Engine* engine = Engine::current())

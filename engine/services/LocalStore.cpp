@@ -39,16 +39,11 @@ bool healthy(sqlite3* db, int& code) {
 
 }  // namespace
 
-LocalStore::Statement::Statement(sqlite3* db, std::string_view sql) {
-  if (!db) return;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-    Log::error("LocalStore: cannot prepare statement: ", sqlite3_errmsg(db));
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
-  }
+LocalStore::Statement::~Statement() {
+  if (!stmt_) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
 }
-
-LocalStore::Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 LocalStore::Statement& LocalStore::Statement::bind(int index, std::string_view text) {
   if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -118,12 +113,19 @@ bool LocalStore::open(const std::string& path, std::string_view schema, std::str
 }
 
 void LocalStore::close() {
+  finalizeAll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
 }
 
+void LocalStore::finalizeAll() {
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  cache_.clear();
+}
+
 int LocalStore::openAt(const std::string& path, std::string_view schema) {
+  finalizeAll();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -157,7 +159,19 @@ void LocalStore::moveAside(const std::string& path) {
   Log::error(owner_, ": ", path, " is unreadable or corrupt; moved aside, starting a fresh store");
 }
 
-LocalStore::Statement LocalStore::prepare(std::string_view sql) { return Statement(db_, sql); }
+LocalStore::Statement LocalStore::prepare(std::string_view sql) {
+  if (!db_) return Statement(nullptr);
+  if (auto it = cache_.find(sql); it != cache_.end()) return Statement(it->second);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+      SQLITE_OK) {
+    Log::error(owner_, ": cannot prepare statement: ", sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    return Statement(nullptr);
+  }
+  cache_.emplace(std::string(sql), stmt);
+  return Statement(stmt);
+}
 
 bool LocalStore::exec(const char* sql) {
   if (!db_) return false;

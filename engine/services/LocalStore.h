@@ -8,6 +8,7 @@
 // its place; if even that fails the store lives in memory for this session.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,11 @@ namespace tw {
 
 class LocalStore {
  public:
-  // One prepared statement; bind with 1-based indices, then step() or run().
+  // One prepared statement; bind with 1-based indices, then step() or run(). Statements are
+  // cached per SQL text, so keep each in a tight scope and never hand control to other code
+  // (listeners, callbacks) while one is alive.
   class Statement {
    public:
-    Statement(sqlite3* db, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -40,7 +42,9 @@ class LocalStore {
     bool valid() const { return stmt_ != nullptr; }
 
    private:
-    sqlite3_stmt* stmt_ = nullptr;
+    friend class LocalStore;
+    explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    sqlite3_stmt* stmt_ = nullptr;  // owned by the store's cache; reset when this goes
     int last_ = 0;
   };
 
@@ -57,6 +61,7 @@ class LocalStore {
   bool inMemory() const { return path_.empty(); }
   const std::string& path() const { return path_; }
 
+  // Prepared once per store and reused: the SQL text must be a literal, never caller data.
   Statement prepare(std::string_view sql);
   // Runs literal SQL (schema, transactions); never use it with caller data.
   bool exec(const char* sql);
@@ -70,7 +75,10 @@ class LocalStore {
   int openAt(const std::string& path, std::string_view schema);
   void moveAside(const std::string& path);
 
+  void finalizeAll();
+
   sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
   std::string path_;
   std::string owner_;
 };
