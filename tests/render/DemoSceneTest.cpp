@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "DriverAllocations.h"
 #include "engine/core/Engine.h"
@@ -17,7 +20,7 @@ using namespace tw;
 
 TEST(DemoSceneTest, WindowWithoutScenesShowsTheDemoRoad) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string path = (std::filesystem::path(::testing::TempDir()) / "tarnwick_demo.png").string();
+  std::string path = (std::filesystem::path(::testing::TempDir()) / ("tarnwick_demo_" + std::to_string(getpid()) + ".png")).string();
   std::filesystem::remove(path);
   Engine engine;
   LogCapture log;
@@ -35,4 +38,5 @@ TEST(DemoSceneTest, WindowWithoutScenesShowsTheDemoRoad) {
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   RenderSettings::reset();
+  std::filesystem::remove(path);
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -61,10 +63,13 @@ class ScreenshotTest : public ::testing::Test {
     RenderSettings::reset();
     RenderSettings::fogStart = 10;
     RenderSettings::fogEnd = 60;
-    path_ = (std::filesystem::path(::testing::TempDir()) / "tarnwick_road.png").string();
+    path_ = (std::filesystem::path(::testing::TempDir()) / ("tarnwick_road_" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(path_);
   }
-  void TearDown() override { RenderSettings::reset(); }
+  void TearDown() override {
+    RenderSettings::reset();
+    std::filesystem::remove(path_);
+  }
 
   // Camera above the road looking down +z; the light travels towards +x, so faces turned to -x
   // (the left of the screen) are lit.
