@@ -51,12 +51,9 @@ void CharacterMovement::onSwipeDownStart() {
   const float r = tw::Random::value();
   if (r < 0.85f) {
     play(r < 0.3f ? "slide" : "slide_1");
-    if (tw::ParticleSystem* dust = mSlideEffectParticleSystem.get()) {
-      tw::GameObject& o = dust->gameObject();
-      if (!o.activeSelf()) o.setActive(true);
-      // The dust object may be on already (an earlier slide); make sure this slide's dust plays.
-      if (!dust->isPlaying()) dust->play();
-    }
+    // The dust asset plays when switched on and switches itself off once its particles are gone.
+    if (tw::ParticleSystem* dust = mSlideEffectParticleSystem.get(); dust && !dust->gameObject().activeSelf())
+      dust->gameObject().setActive(true);
   } else {
     play("slide_2");  // the knee slide kicks up no dust
   }

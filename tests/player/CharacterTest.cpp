@@ -231,6 +231,23 @@ TEST_F(Character, OnlyTheDustySlidesSwitchTheDustOn) {
   EXPECT_GT(clean, 0);
 }
 
+TEST_F(Character, TheDustStopsAtTheClipEndAndPutsItselfAway) {
+  tw::GameObject& dust = c->mSlideEffectParticleSystem->gameObject();
+  for (int i = 0; i < 20 && !dust.activeSelf(); ++i) {
+    c->onSwipeDown();
+    if (!dust.activeSelf()) s.runFor(1.2f);
+  }
+  ASSERT_TRUE(dust.activeSelf());
+  s.log().clear();
+  s.runFor(0.3f);
+  EXPECT_TRUE(c->mSlideEffectParticleSystem->isPlaying());
+  EXPECT_GT(c->mSlideEffectParticleSystem->aliveCount(), 0);
+  s.timeUntil([&] { return s.log().contains("Slide end"); }, 2.0f);
+  EXPECT_FALSE(c->mSlideEffectParticleSystem->isPlaying());
+  s.runFor(1.0f);
+  EXPECT_FALSE(dust.activeSelf());
+}
+
 TEST_F(Character, FreeFallIsConstantAndLandsBackInTheRun) {
   settle(0.3f);
   c->transform().setPosition(c->transform().position() + glm::vec3(0.0f, 3.0f, 0.0f));
