@@ -85,11 +85,11 @@ std::shared_ptr<AnimationClip> running() {
       .build();
 }
 
-// The child stands sideways watching the bus leave, breathing, then turns to chase it just as
+// The child stands turned to the bus on its right, watching it leave, breathing, then turns to chase it just as
 // the start sequence lets go (4 s in).
 std::shared_ptr<AnimationClip> startTurn() {
   return ClipMaker("rotate_90_degree_to_chase", 4.0f, false)
-      .pose("", TrackProperty::RotationY, {{0.0f, -90.0f}, {3.4f, -90.0f}, {4.0f, 0.0f}})
+      .pose("", TrackProperty::RotationY, {{0.0f, 90.0f}, {3.4f, 90.0f}, {4.0f, 0.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {1.0f, 0.02f}, {2.0f, 0.0f}, {3.0f, 0.02f}, {4.0f, 0.0f}})
       .pose("torso", TrackProperty::RotationX, {{0.0f, 0.0f}, {3.4f, 0.0f}, {4.0f, 10.0f}})
       .pose("torso/head", TrackProperty::RotationX, {{0.0f, -8.0f}, {3.4f, -8.0f}, {4.0f, 0.0f}})
