@@ -1,0 +1,21 @@
+#pragma once
+// Builds the track into the game scene: the obstacle generator with the pattern library, the
+// candy placement, the endless road with its scenery, the fog banks, the in-run score panel and
+// the difficulty ramp, all wired to the scene's run controller.
+//
+// Call from the game scene's builder after the main camera object (tagged "MainCamera", carrying
+// the LevelManager with its mObstracleTransform) exists:
+//   buildTrack(scene);
+// The road it lays replaces any plain floor, so the scene should not build one of its own.
+
+#include "engine/core/Scene.h"
+
+namespace tarnwick {
+
+struct TrackSetupOptions {
+  bool scorePanel = true;  // the in-run score panel (tools and benchmarks may leave it out)
+};
+
+void buildTrack(tw::Scene& scene, const TrackSetupOptions& options = {});
+
+}  // namespace tarnwick
