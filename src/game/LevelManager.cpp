@@ -161,6 +161,10 @@ void LevelManager::onGameOver() {
   }
 }
 
+// After a second crash, or when the revive countdown runs out: the game-over popup with the
+// count-up, the best score to the leaderboard and an interstitial advert. Each of those steps
+// belongs to a component of its own (popups, leaderboard front, advert manager); until they are
+// part of the scene the run simply rests in GAME_OVER.
 void LevelManager::gameOverPath() {}
 
 void LevelManager::onReviveGame() {
