@@ -14,8 +14,6 @@ namespace {
 const std::string kNone;
 }
 
-void LocalAdsService::awake() { rng_.seed(seed); }
-
 void LocalAdsService::onDestroy() { closeCard(); }
 
 void LocalAdsService::initializeSdk(const std::string& anyAdUnit) {
@@ -81,7 +79,8 @@ void LocalAdsService::finishLoad(const std::string& adUnit, bool rewarded, uint6
   auto it = units.find(adUnit);
   if (it == units.end() || it->second.generation != generation || it->second.state != UnitState::Loading) return;
   Unit& unit = it->second;
-  const bool filled = !failRequests && std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < fillRate;
+  if (!rng_) rng_.emplace(seed);
+  const bool filled = !failRequests && std::uniform_real_distribution<float>(0.0f, 1.0f)(*rng_) < fillRate;
   if (!filled) {
     unit.state = UnitState::Idle;
     const std::string error = failRequests ? "Network error" : "No fill";

@@ -68,7 +68,6 @@ class LocalAdsService : public AdsService {
   // The card's close button; ignored until canClose().
   void closeAdvert();
 
-  void awake() override;
   void update() override;
   void onDestroy() override;
 
@@ -99,7 +98,7 @@ class LocalAdsService : public AdsService {
   std::map<std::string, Unit> rewarded_;
   std::map<std::string, Unit> interstitials_;
   std::optional<Playback> playing_;
-  std::mt19937 rng_;
+  std::optional<std::mt19937> rng_;  // seeded at first use, after the fields are set
   Ref<GameObject> card_;
 };
 

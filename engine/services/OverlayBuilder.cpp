@@ -1,10 +1,12 @@
 #include "engine/services/OverlayBuilder.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 
@@ -15,6 +17,8 @@ GameObject* OverlayBuilder::root(const std::string& name, const glm::vec4& backd
   shade->addComponent<RectTransform>().stretch();
   shade->addComponent<Image>().color = backdrop;  // blocks presses to whatever lies beneath
   GameObject::dontDestroyOnLoad(go);
+  // Routed and drawn even after a scene load brings a scene without any canvas of its own.
+  Engine::instance().persistentScene().system<UiSystem>();
   return go;
 }
 
