@@ -131,11 +131,11 @@ std::shared_ptr<tw::Mesh> van() {
   const float l = shapes::kVanLength, h = shapes::kVanHeight, w = 2.3f;
   const vec4 body(0.95f, 0.95f, 0.97f, 1.0f), stripe(0.18f, 0.45f, 0.85f, 1.0f);
   b.addRoundedBox({0, 0.35f + (h - 0.35f) * 0.5f, l * 0.55f}, {w, h - 0.35f, l * 0.9f}, 0.12f, body);  // box body
-  b.addRoundedBox({0, 0.35f + 0.7f, l * 0.08f}, {w * 0.98f, 1.4f, l * 0.2f}, 0.1f, body);              // bonnet
+  b.addRoundedBox({0, 0.35f + 0.7f, l * 0.1f}, {w * 0.98f, 1.4f, l * 0.2f}, 0.1f, body);               // bonnet
   b.addBox({0, 1.75f, 0.55f}, {w * 0.9f, 0.75f, 0.06f}, kGlass);                                        // windscreen
   b.addBox({0, 1.35f, l * 0.55f}, {w + 0.02f, 0.3f, l * 0.8f}, stripe);
-  for (float x : {-0.8f, 0.8f}) b.addBox({x, 0.85f, 0.0f}, {0.35f, 0.2f, 0.06f}, vec4(1.0f, 0.97f, 0.8f, 1.0f));
-  b.addBox({0, 0.5f, 0.0f}, {w * 0.8f, 0.18f, 0.08f}, kDark);  // bumper
+  for (float x : {-0.8f, 0.8f}) b.addBox({x, 0.85f, 0.03f}, {0.35f, 0.2f, 0.06f}, vec4(1.0f, 0.97f, 0.8f, 1.0f));
+  b.addBox({0, 0.5f, 0.04f}, {w * 0.8f, 0.18f, 0.08f}, kDark);  // bumper
   for (float z : {l * 0.2f, l * 0.8f})
     for (float x : {-w * 0.5f + 0.05f, w * 0.5f - 0.05f}) wheel(b, {x, 0.38f, z}, 0.38f, 0.28f);
   return lengthOnY(b);
@@ -148,9 +148,9 @@ std::shared_ptr<tw::Mesh> car() {
   b.addRoundedBox({0, 0.62f, l * 0.5f}, {w, 0.7f, l}, 0.15f, body);
   b.addRoundedBox({0, 1.15f, l * 0.55f}, {w * 0.88f, 0.6f, l * 0.5f}, 0.12f, body);
   b.addBox({0, 1.15f, l * 0.3f - 0.01f}, {w * 0.8f, 0.45f, 0.05f}, kGlass);
-  for (float x : {-0.9f, 0.9f}) b.addBox({x, 0.55f, 0.0f}, {0.05f, 0.5f, 0.05f}, kDark);
-  for (float x : {-0.62f, 0.62f}) b.addBox({x, 0.68f, -0.01f}, {0.38f, 0.18f, 0.04f}, vec4(1.0f, 1.0f, 0.85f, 1.0f));
-  b.addBox({0, 0.35f, -0.02f}, {w * 0.9f, 0.16f, 0.08f}, kDark);
+  for (float x : {-0.9f, 0.9f}) b.addBox({x, 0.55f, 0.03f}, {0.05f, 0.5f, 0.05f}, kDark);
+  for (float x : {-0.62f, 0.62f}) b.addBox({x, 0.68f, 0.02f}, {0.38f, 0.18f, 0.04f}, vec4(1.0f, 1.0f, 0.85f, 1.0f));
+  b.addBox({0, 0.35f, 0.04f}, {w * 0.9f, 0.16f, 0.08f}, kDark);
   for (float z : {l * 0.2f, l * 0.8f})
     for (float x : {-w * 0.5f + 0.05f, w * 0.5f - 0.05f}) wheel(b, {x, 0.32f, z}, 0.32f, 0.24f);
   b.addBox({0, h - 0.02f, l * 0.55f}, {0.9f, 0.05f, 0.3f}, kDark);  // the light bar's base
@@ -174,8 +174,8 @@ std::shared_ptr<tw::Mesh> wagon() {
   b.addBox({0, 1.0f, l * 0.5f}, {w + 0.02f, 0.22f, l * 0.99f}, trim);
   for (int i = 0; i < 5; ++i)
     b.addBox({0, 2.05f, 1.4f + static_cast<float>(i) * 2.3f}, {w + 0.03f, 0.9f, 1.6f}, kGlass);
-  b.addBox({0, 2.0f, -0.02f}, {w * 0.75f, 1.0f, 0.06f}, kGlass);  // driver's window
-  b.addBox({0, 0.9f, -0.03f}, {w * 0.6f, 0.25f, 0.06f}, kYellow);
+  b.addBox({0, 2.0f, 0.03f}, {w * 0.75f, 1.0f, 0.06f}, kGlass);  // driver's window
+  b.addBox({0, 0.9f, 0.03f}, {w * 0.6f, 0.25f, 0.06f}, kYellow);
   for (float z : {1.8f, l - 1.8f}) {
     b.addBox({0, 0.3f, z}, {w * 0.8f, 0.35f, 2.2f}, kDark);  // bogies
     for (float dz : {-0.6f, 0.6f})
