@@ -45,6 +45,16 @@ void LocalPurchaseService::initialize(StoreListener* listener, std::vector<Produ
   listenerIsObject_ = object != nullptr;
   listenerObject_ = object;
   if (initializing_) return;  // the answer on its way goes to the new listener
+  if (initialized_) {
+    // Already up: the products the game holds stay valid; the new listener hears so.
+    delayAction(
+        0.0f,
+        [this] {
+          if (StoreListener* l = this->listener()) l->onInitialized();
+        },
+        Clock::Realtime);
+    return;
+  }
   definitions_ = std::move(products);
   initializing_ = true;
   delayAction(initDelay, [this] { finishInitialize(); }, Clock::Realtime);

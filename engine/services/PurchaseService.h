@@ -82,7 +82,8 @@ class PurchaseService : public Component {
   PurchaseService();
   static PurchaseService* instance() { return current_.get(); }
 
-  // A listener that is also an engine Object is not called once it has been destroyed.
+  // A listener that is also an engine Object is not called once it has been destroyed. Once
+  // initialised, another call keeps the products (and pointers to them) and answers again.
   virtual void initialize(StoreListener* listener, std::vector<ProductDefinition> products) = 0;
   virtual bool isInitialized() const = 0;
   // The product with that identifier, or null (unknown to the store, or not initialised).

@@ -69,6 +69,13 @@ TEST_F(PurchaseFixture, InitialisationAnswersLaterWithThePrices) {
   EXPECT_FALSE(store.product("candy_1200")->availableToPurchase);
   EXPECT_EQ(store.product("candy_9000"), nullptr);
   EXPECT_EQ(PurchaseService::instance(), &store);
+
+  const Product* held = store.product("candy_500");
+  Listener later;
+  store.initialize(&later, kPacks);
+  step();
+  EXPECT_EQ(later.calls, (std::vector<std::string>{"initialized"}));
+  EXPECT_EQ(store.product("candy_500"), held);
 }
 
 TEST_F(PurchaseFixture, InitialisationFailures) {
