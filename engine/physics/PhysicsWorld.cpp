@@ -79,12 +79,11 @@ struct PhysicsWorld::Body {
   Collider* collider = nullptr;
   const Transform* transform = nullptr;
   uint32_t id = 0;
-  size_t index = 0;  // in Impl::bodies
+  size_t index = 0;  // in Impl::bodies and Impl::watch
   btCollisionObject object;
   std::unique_ptr<btConvexShape> shape;
   ShapeDesc desc;                 // as last built
   std::vector<glm::vec4> planes;  // Hull faces, shape frame
-  uint32_t stamp = 0;             // transform change stamp when last read
   bool trigger = false;
   bool dirty = false;             // moved or changed since the last trigger pass
   bool checked = false;           // its pairs were looked at in this trigger pass
@@ -137,6 +136,18 @@ struct PhysicsWorld::Impl {
   mutable btGjkEpaPenetrationDepthSolver epa;
 
   std::vector<std::unique_ptr<Body>> bodies;
+  // What the per-frame change test reads, packed apart from the bodies: with a thousand still
+  // colliders the test is the step's main cost, and it is bound by memory.
+  struct Watch {
+    const Transform* transform;
+    Collider* collider;
+    uint32_t stamp;  // transform change stamp when last read
+    bool trigger;
+    bool changed() const {
+      return transform->changeStamp() != stamp || collider->isTrigger != trigger || collider->shapeFieldsChanged();
+    }
+  };
+  std::vector<Watch> watch;
   std::vector<Body*> dirty;
   mutable std::vector<Body*> scratch;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;
@@ -240,6 +251,7 @@ void PhysicsWorld::add(Collider* collider) {
   b.index = impl_->bodies.size();
   b.object.setUserPointer(&b);
   impl_->bodies.push_back(std::move(body));
+  impl_->watch.push_back({b.transform, collider, 0, false});
   collider->world_ = this;
   collider->body_ = &b;
   sync(b);
@@ -257,34 +269,37 @@ void PhysicsWorld::remove(Collider* collider) {
   collider->world_ = nullptr;
   collider->body_ = nullptr;
   auto& bodies = impl_->bodies;
+  auto& watch = impl_->watch;
   const size_t i = b->index;
   if (i + 1 != bodies.size()) {
     std::swap(bodies[i], bodies.back());
+    std::swap(watch[i], watch.back());
     bodies[i]->index = i;
   }
   bodies.pop_back();
+  watch.pop_back();
 }
 
 void PhysicsWorld::refresh(Collider* collider) {
   if (collider->world_ != this) return;
   Body& b = *static_cast<Body*>(collider->body_);
-  if (b.transform->changeStamp() != b.stamp || collider->isTrigger != b.trigger || collider->shapeFieldsChanged())
-    sync(b);
+  if (impl_->watch[b.index].changed()) sync(b);
 }
 
 void PhysicsWorld::syncTransforms() {
   std::vector<Collider*> moved;
-  for (auto& ptr : impl_->bodies) {
-    Body& b = *ptr;
+  auto& watch = impl_->watch;
+  for (size_t i = 0; i < watch.size(); ++i) {
+    if (!watch[i].changed()) continue;
+    Body& b = *impl_->bodies[i];
+    // An object handed to another scene under a new parent joins that world. One moved by
+    // dontDestroyOnLoad stays put until its old world goes, which hands it on.
     if (&b.owner().scene() != &scene()) {
       moved.push_back(b.collider);
       continue;
     }
-    if (b.transform->changeStamp() != b.stamp || b.collider->isTrigger != b.trigger ||
-        b.collider->shapeFieldsChanged())
-      sync(b);
+    sync(b);
   }
-  // An object handed to another scene (dontDestroyOnLoad, a new parent) joins that world.
   for (Collider* c : moved) c->gameObject().scene().system<PhysicsWorld>().add(c);
 }
 
@@ -297,8 +312,9 @@ void PhysicsWorld::markDirty(Body& b) {
 void PhysicsWorld::sync(Body& b) {
   ShapeDesc d = b.collider->shapeDesc();
   b.collider->rememberShapeFields();
-  b.stamp = b.transform->changeStamp();
   b.trigger = b.collider->isTrigger;
+  impl_->watch[b.index].stamp = b.transform->changeStamp();
+  impl_->watch[b.index].trigger = b.trigger;
   if (!finite(d)) {
     if (!b.warnedBad) Log::warning("Physics: ", b.owner().name(), " has a non-finite placement; its collider stays put");
     b.warnedBad = true;
