@@ -20,6 +20,7 @@
 #include "src/game/GameLayers.h"
 #include "src/scenes/TrackModels.h"
 #include "src/scenes/TrackShapes.h"
+#include "src/scenes/TutorialTrigger.h"
 #include "src/track/CandyBonusBubbleText.h"
 #include "src/track/CandyCollisionDetection.h"
 #include "src/track/FogEffectStart.h"
@@ -105,6 +106,7 @@ void buildBarrierLow(tw::GameObject& root, const Shared& s) {
   addBox(root, {0, shapes::kBarrierLowHeight * 0.5f, shapes::kBarrierLowLength * 0.5f},
          {shapes::kLaneBodyWidth, shapes::kBarrierLowHeight, shapes::kBarrierLowLength});
   addFormation(root, [](ObstracleCandyController& f) { f.heightMiddleCandy = 2.6f; });  // an arc to jump along
+  addTutorialTrigger(root, {.up = true}, kTutorialLeadBarrier, kLaneWidth);
 }
 
 void buildBarrierHigh(tw::GameObject& root, const Shared& s) {
@@ -120,12 +122,14 @@ void buildBarrierHigh(tw::GameObject& root, const Shared& s) {
     f.trailingCandyCount = 4;
     f.offsetFromGround = 0.35f;
   });
+  addTutorialTrigger(root, {.down = true}, kTutorialLeadBarrier, kLaneWidth);
 }
 
 void buildVan(tw::GameObject& root, const Shared& s) {
   obstacleRoot(root);
   addRecycler(root, &addRoadModel(root, s));
   addBox(root, {0, shapes::kVanHeight * 0.5f, shapes::kVanLength * 0.5f}, {2.3f, shapes::kVanHeight, shapes::kVanLength});
+  addTutorialTrigger(root, {.left = true, .right = true}, kTutorialLeadBlocker, kLaneWidth);
 }
 
 void buildCar(tw::GameObject& root, const Shared& body, const Shared& lights) {

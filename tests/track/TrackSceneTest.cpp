@@ -28,12 +28,13 @@ constexpr int kTrackScene = 7;
 class TrackScene : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every swipe already taught: no tutorial hint freezes the drive.
+    h.store().setInt("tutorial_shown", 30);
     registerTrackTemplates(h.engine().templates());
     h.engine().scenes().registerScene(kTrackScene, "track", [](tw::Scene& scene) {
       GameSceneOptions options;
       options.releaseAtStart = true;
-      buildGameScene(scene, options);
-      buildTrack(scene);
+      buildGameScene(scene, options);  // the track is part of the game scene
     });
     h.loadScene(kTrackScene);
     cam = tw::GameObject::findWithTag("MainCamera");
@@ -106,6 +107,13 @@ TEST_F(TrackScene, ARunLaysRecyclesAndStaysBounded) {
   for (tw::Transform* t : level->mObstracleTransform->transform().children())
     if (auto* r = t->gameObject().getComponent<RecycleMesh>())
       EXPECT_GE(t->position().z + r->meshSizeAlongLength, camZ - 1.0f) << t->gameObject().name();
+}
+
+TEST_F(TrackScene, ScorePanelShowsTheRunsScoreAndCandies) {
+  drive(20.0f);
+  ScoreController& score = *level->mScoreController;
+  EXPECT_EQ(score.scoreText->text, ScoreController::twoDigits(level->getGameStat().score));
+  EXPECT_EQ(score.candyCountText->text, ScoreController::twoDigits(level->getGameStat().candyCount));
 }
 
 TEST_F(TrackScene, ScorePanelLabelsAreWired) {
