@@ -46,7 +46,7 @@ GameObject* AdvertCard::open(LocalAdsService& ads) {
   picture.color = {1, 1, 1, 1};
   self.picture_ = &picture;
 
-  B::label(cardObject, "Tarnwick Ads", {0.5f, 0.5f}, {0, 170}, {800, 90}, 70, {1, 1, 1, 1}, TextAlignment::Center, true);
+  B::label(cardObject, "Local Ads", {0.5f, 0.5f}, {0, 170}, {800, 90}, 70, {1, 1, 1, 1}, TextAlignment::Center, true);
   B::label(cardObject, "A sample advert from the local ads network", {0.5f, 0.5f}, {0, 250}, {800, 60}, 34,
            {1, 1, 1, 0.8f});
   Text& countdown = B::label(cardObject, "", {0.5f, 1}, {0, -150}, {800, 70}, 44, {1, 1, 1, 1});
