@@ -33,7 +33,7 @@ class Run {
     tw::KeyValueStore::shared().open((dir_ / "settings.sqlite").string());
     tw::Random::seed(7);
     engine_ = std::make_unique<tw::Engine>();
-    tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, false};
+    tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, false, false};
     tw::LaunchOptions options;
     options.headless = true;
     tarnwick::registerGame(*engine_, options);

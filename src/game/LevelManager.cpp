@@ -16,6 +16,7 @@
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameStartController.h"
+#include "src/game/ScoreController.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/track/CandyBonusBubbleText.h"
@@ -103,6 +104,7 @@ void LevelManager::onCharacterDistanceChange(float distance) {
   GameStats& record = getGameStat();
   // Halves round to even: 1.5 -> 2, 2.5 -> 2.
   const int score = tw::roundToInt(distanceToScoreFactor * distance);
+  if (ScoreController* texts = mScoreController.get()) texts->updateScoreText(score);
   GameManager* gm = GameManager::instance.get();
   const bool newBest = gm && gm->setHighScore(score);
   if (score > kHighScoreBannerMinimum && newBest && !record.hasShownHighScore) {
@@ -125,6 +127,7 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
       if (character) character->showConsecutiveCandyCollectEffect();
       if (candyRef) showCandyBonusTextBubbleEfect(candyRef->transform().position(), bonusOnConsecutiveCandyCollect);
       record.updateCandyCount(bonusOnConsecutiveCandyCollect);
+      if (ScoreController* texts = mScoreController.get()) texts->updateCandyCountText(record.candyCount);
       if (candyBonusAudioSource) candyBonusAudioSource->play();
       record.lastCandyCollectTime = tw::Time::time();
       record.consecutiveCandyCollectCount = 0;
@@ -138,6 +141,7 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
   if (mCurrentGameStat) mCurrentGameStat->updateCandyCount(1);
   if (character) character->onCandyAcquired();
   if (tw::AudioSource* s = candyCollectAudioSource.get(); s && !s->isPlaying()) s->play();
+  if (ScoreController* texts = mScoreController.get()) texts->updateCandyCountText(record.candyCount);
   if (candyRef && !candyRef->isGoingAway()) tw::GameObject::destroy(candyRef.get());
 }
 

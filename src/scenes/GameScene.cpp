@@ -22,6 +22,7 @@
 #include "src/player/FollowCamera.h"
 #include "src/player/TouchController.h"
 #include "src/scenes/SchoolBusTemplate.h"
+#include "src/scenes/TrackSetup.h"
 #include "src/scenes/TutorialCanvas.h"
 
 namespace tarnwick {
@@ -81,7 +82,7 @@ void buildCamera(tw::GameObject& cam, const GameSceneOptions& options, tw::GameO
   level.backGroundMusicAudioSource = &music;
 }
 
-// One long strip of road with lane markings and kerbs; the repeating road replaces it.
+// One long strip of road with lane markings and kerbs, for scenes without the track.
 void buildFloor() {
   tw::GameObject* road = tw::GameObject::create("road");
   road->setLayer(kLayerRoad);
@@ -104,7 +105,7 @@ void buildFloor() {
   road->addComponent<tw::MeshRenderer>(mb.build(), std::make_shared<tw::Material>());
 }
 
-// Obstacles to run into, jump over and slide under while the track is not part of the scene.
+// Obstacles to run into, jump over and slide under on the plain road.
 void buildDemoObstacles(tw::GameObject& parent) {
   struct Box {
     const char* name;
@@ -154,7 +155,7 @@ void ensureGameManager() {
   if (templates.has("GameManager")) templates.instantiate("GameManager");
 }
 
-void buildGameScene(tw::Scene& /*scene*/, const GameSceneOptions& options) {
+void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
   ensureGameManager();
   buildLightAndFog();
   tw::GameObject* obstacles = tw::GameObject::create("obstracles");
@@ -162,8 +163,12 @@ void buildGameScene(tw::Scene& /*scene*/, const GameSceneOptions& options) {
   tw::GameObject* spawn = tw::GameObject::create("character_spawn", vec3(0.0f));
   tw::GameObject* cam = tw::GameObject::create("Main Camera");
   buildCamera(*cam, options, *spawn, *obstacles, *effects);
-  buildFloor();
-  if (options.demoObstacles) buildDemoObstacles(*obstacles);
+  if (options.track) {
+    buildTrack(scene);
+  } else {
+    buildFloor();
+    if (options.demoObstacles) buildDemoObstacles(*obstacles);
+  }
   // The bus stands in the right-hand lane, its rear just ahead of the child.
   SchoolBusController* bus = placeSchoolBus(4.0f, kLaneWidth);
   if (LevelManager* level = cam->getComponent<LevelManager>()) buildStartSequence(*level, bus);

@@ -1,6 +1,6 @@
 #pragma once
 // The game scene (build index 1): the main camera carrying the run controller, swipe input and
-// follow camera; the spawn anchor; the first road; light and fog.
+// follow camera; the spawn anchor; the track (or a plain road); light and fog.
 
 #include "engine/core/Scene.h"
 
@@ -10,7 +10,10 @@ struct GameSceneOptions {
   // Lets the character go at once and starts the run in RUNNING, for tools and tests and until
   // the start sequence is part of the scene.
   bool releaseAtStart = false;
-  // A few obstacles on the first road to run into, for trying the character out.
+  // The generated track: patterns, candies, the endless road with its scenery, fog, score panel.
+  // Without it the scene has one long plain road, empty or with a few demo obstacles.
+  bool track = true;
+  // A few obstacles on the plain road to run into, for trying the character out.
   bool demoObstacles = false;
 };
 

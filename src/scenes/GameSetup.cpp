@@ -32,8 +32,7 @@ LevelManager* liveLevelManager() {
 }  // namespace
 
 GameSceneOptions& gameSceneOptions() {
-  // Demo obstacles until the generated track is part of the game scene.
-  static GameSceneOptions options{false, true};
+  static GameSceneOptions options;
   return options;
 }
 

@@ -11,7 +11,7 @@ namespace tarnwick::testing {
 
 CharacterScene::CharacterScene() {
   registerGame();
-  gameSceneOptions() = GameSceneOptions{true, false};
+  gameSceneOptions() = GameSceneOptions{true, false, false};  // released, plain empty road
   engine().templates().add("spy_runner", [](tw::GameObject& root) {
     buildRunner(root, RunnerTuning{}, root.addComponent<SpyRunner>());
   });
