@@ -61,6 +61,14 @@ struct Road {
     runner->center = {0, 1, 0};
   }
 
+  // Two seconds of play, as a run has had before anything is measured.
+  void warmUp() {
+    for (int i = 0; i < 120; ++i) {
+      engine.frame(kFrame);
+      gameStep();
+    }
+  }
+
   GameObject* box(const char* name, int layer, const glm::vec3& at, const glm::vec3& size) {
     GameObject* go = GameObject::create(name, at);
     go->setLayer(layer);
@@ -87,7 +95,7 @@ struct Road {
 // The whole frame: the engine's collision step (sync and triggers) plus the game's queries.
 void BM_RoadFrame(benchmark::State& state) {
   Road road;
-  road.engine.frame(kFrame);
+  road.warmUp();
   for (auto _ : state) {
     road.engine.frame(kFrame);
     road.gameStep();
@@ -100,7 +108,7 @@ BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMicrosecond);
 // The step with nothing moving: what following 1,300 still colliders costs.
 void BM_RoadStillFrame(benchmark::State& state) {
   Road road;
-  road.engine.frame(kFrame);
+  road.warmUp();
   for (auto _ : state) road.engine.frame(kFrame);
 }
 BENCHMARK(BM_RoadStillFrame)->Unit(benchmark::kMicrosecond);
@@ -108,7 +116,7 @@ BENCHMARK(BM_RoadStillFrame)->Unit(benchmark::kMicrosecond);
 // The capsule move alone, running down the open lane past candies and parked cars.
 void BM_RoadCapsuleMove(benchmark::State& state) {
   Road road;
-  road.engine.frame(kFrame);
+  road.warmUp();
   Transform& t = road.runner->transform();
   for (auto _ : state) {
     if (t.position().z > kRoadLength - 30.0f) t.setPosition({0, 0.082f, 0});
@@ -121,7 +129,7 @@ BENCHMARK(BM_RoadCapsuleMove)->Unit(benchmark::kMicrosecond);
 // One ray of the bus's look-ahead.
 void BM_RoadRaycast(benchmark::State& state) {
   Road road;
-  road.engine.frame(kFrame);
+  road.warmUp();
   float z = 0.0f;
   for (auto _ : state) {
     z = std::fmod(z + 0.37f, kRoadLength - 50.0f);

@@ -31,6 +31,8 @@ constexpr float kHullMargin = 0.001f;
 constexpr float kMinExtent = 1e-4f;
 // Rays longer than this are cut to it (the tree needs a finite segment).
 constexpr float kLongestRay = 1e5f;
+// Broadphase tree re-insertions per step, at most (each about half a microsecond).
+constexpr int kTreePassesPerStep = 16;
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -153,6 +155,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;
   uint32_t nextId = 1;
   size_t pairCount = 0;
+  int treeDebt = 0;  // broadphase re-insertions owed, see step()
 
   Impl() { broadphase.m_deferedcollide = true; }
 
@@ -232,7 +235,14 @@ void PhysicsWorld::step() {
   syncTransforms();
   evaluateTriggers();
   dispatchTriggerEvents();
-  impl_->broadphase.m_sets[0].optimizeIncremental(1);
+  // Keep the tree tight as the road is laid and recycled: leaves placed early sit badly once
+  // the tree has grown around them, and a loose tree doubles the cost of a ray. Each collider
+  // added or removed earns one re-insertion, spread over the steps that follow.
+  if (impl_->treeDebt > 0) {
+    const int passes = std::min(impl_->treeDebt, kTreePassesPerStep);
+    impl_->broadphase.m_sets[0].optimizeIncremental(passes);
+    impl_->treeDebt -= passes;
+  }
 }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->bodies.size(); }
@@ -252,6 +262,7 @@ void PhysicsWorld::add(Collider* collider) {
   b.object.setUserPointer(&b);
   impl_->bodies.push_back(std::move(body));
   impl_->watch.push_back({b.transform, collider, 0, false});
+  impl_->treeDebt = std::min(impl_->treeDebt + 1, 1 << 20);
   collider->world_ = this;
   collider->body_ = &b;
   sync(b);
@@ -278,6 +289,7 @@ void PhysicsWorld::remove(Collider* collider) {
   }
   bodies.pop_back();
   watch.pop_back();
+  impl_->treeDebt = std::min(impl_->treeDebt + 1, 1 << 20);
 }
 
 void PhysicsWorld::refresh(Collider* collider) {
