@@ -62,8 +62,8 @@ class LevelManager : public tw::Component {
   tw::Ref<tw::AudioSource> gameoverCharacterHitAudio;
   tw::Ref<tw::AudioSource> backGroundMusicAudioSource;
 
-  // Until the start sequence exists, a scene may release the character at once: the run goes
-  // straight to RUNNING with the character moving.
+  // Tools and tests may skip the start sequence: the character is released at once and the run
+  // goes straight to RUNNING.
   bool skipStartSequence = false;
 
   void onStartGame();
