@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
   tw::KeyValueStore::shared().open(tw::Paths::dataPath("settings.sqlite"));
   tw::Random::seed(options.seed ? *options.seed : std::random_device{}());
 
+  // Headless runs never open a device; a window without one plays silently (one log line).
+  tw::AudioSystem::init(options.headless);
+
   int status = 0;
   {
     tw::Engine engine;
@@ -87,16 +91,13 @@ int main(int argc, char** argv) {
     const int startScene = options.scene >= 0 ? options.scene : kDefaultStartScene;
     if (!engine.scenes().hasScene(startScene)) {
       std::fprintf(stderr, "tarnwick: --scene: there is no scene %d\n", startScene);
-      return 2;
-    }
-    engine.scenes().loadSceneNow(startScene);
-
-    if (options.headless) {
-      status = runHeadless(engine, options);
+      status = 2;
     } else {
-      status = tw::runWindowed(engine, options);
+      engine.scenes().loadSceneNow(startScene);
+      status = options.headless ? runHeadless(engine, options) : tw::runWindowed(engine, options);
     }
   }
+  tw::AudioSystem::shutdown();
   tw::KeyValueStore::shared().close();
   tw::Log::setFile("");
   return status;
