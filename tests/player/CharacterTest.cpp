@@ -323,14 +323,37 @@ TEST(CharacterHits, FrontHitsEndTheRunUnlessTheHammerIsInForce) {
 
 TEST_F(Character, WhenStoppedOnlyTheMovingTestRuns) {
   settle(0.5f);
+  EXPECT_GT(c->movingFrames, 20);
   for (STATE st : {STATE::PAUSED, STATE::GAME_OVER, STATE::MAIN_MENU}) {
     s.gm().mCurrentGameState = st;
+    s.step();  // the frame in which the last move is still seen
     const glm::vec3 at = c->transform().position();
     c->onSwipeRight();
-    s.runFor(0.5f);
+    c->movingFrames = c->stoppedFrames = 0;
+    s.step(30);
     EXPECT_EQ(c->transform().position(), at);
+    EXPECT_EQ(c->movingFrames, 0);
+    EXPECT_EQ(c->stoppedFrames, 30);
     c->doChangeXPositon = false;
     c->indexX = 0;
+  }
+}
+
+TEST_F(Character, GroundAlignmentPitchesTheModelAlongTheSurface) {
+  settle(0.3f);
+  const glm::vec3 at = c->transform().position();
+  tw::Transform& model = *c->transform().child(0);
+  for (float slope : {0.0f, 15.0f, 30.0f}) {
+    // A slab under the feet whose top rises along +z at `slope` degrees.
+    tw::GameObject* slab = s.box("slab", at.x, at.z, {2.0f, 0.2f, 4.0f}, at.y - 0.25f);
+    slab->transform().setLocalEulerAngles({-slope, 0.0f, 0.0f});
+    s.gm().mCurrentGameState = STATE::PAUSED;  // nothing moves while we look
+    s.step();
+    c->alignObjectWithGround(1.0f);
+    const float r = glm::radians(slope);
+    EXPECT_NEAR(glm::distance(model.forward(), glm::vec3(0.0f, std::sin(r), std::cos(r))), 0.0f, 1e-3f) << slope;
+    tw::GameObject::destroy(slab);
+    s.step();
   }
 }
 

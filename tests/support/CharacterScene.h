@@ -20,6 +20,10 @@ namespace tarnwick::testing {
 class SpyRunner : public CharacterMovement {
  public:
   std::vector<std::string> ends;
+  int movingFrames = 0;
+  int stoppedFrames = 0;
+  void onCharcaterMoving() override { ++movingFrames; }
+  void onCharcaterStopMoving() override { ++stoppedFrames; }
   void onSwipeLeftEnd(bool success) override {
     ends.push_back(std::string("left ") + (success ? "true" : "false"));
     CharacterMovement::onSwipeLeftEnd(success);
