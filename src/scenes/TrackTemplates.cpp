@@ -237,6 +237,9 @@ void buildFog(tw::GameObject& root) {
   p.boxExtents = vec3(12.0f, 1.2f, 4.0f);
   p.maxParticles = 60;
   root.addComponent<FogEffectStart>().volumerricFogParticle = &ps;
+  // Banks the camera has passed go too: left alone, an hour's run would keep hundreds of
+  // particle systems simulating behind the player.
+  root.addComponent<RecycleMesh>().meshSizeAlongLength = 2.0f * p.boxExtents.z + 2.0f;
 }
 
 std::shared_ptr<tw::AnimatorController> bonusTextController() {

@@ -9,6 +9,7 @@ namespace tarnwick {
 void FogEffectController::update() {
   if (!(renderFogAfetrIntercalDistance > lastRenderedFogZPos - TrackCamera::z())) return;
   tw::Transform* parent = fogTransform ? &fogTransform->transform() : nullptr;
+  tw::Engine::BuildScope placing;  // its components wake where the bank stands
   tw::GameObject* bank = tw::Engine::instance().templates().instantiate(volumetricFogPrefab, parent);
   float z = lastRenderedFogZPos + renderFogAfetrIntercalDistance;
   // A missing template still advances, so the test does not retry every frame.

@@ -1,6 +1,7 @@
 #include "src/track/ObstracleController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,9 @@ void ObstracleController::renderObstracle() {
   std::vector<SerializedObstracle>& rows = valid ? patterns[static_cast<size_t>(index)].mObstracleArray : noRows;
 
   ObstracleTable table(rows.size(), {nullptr, nullptr, nullptr});
+  // The copies wake together once placed: a collider that woke where the template is built
+  // would stand at the origin for the rest of this frame.
+  std::optional<tw::Engine::BuildScope> placing(std::in_place);
   tw::Transform* parent = obstracleTransform ? &obstracleTransform->transform() : nullptr;
   const tw::Templates& templates = tw::Engine::instance().templates();
   float z = startZ + gap;
@@ -105,6 +109,7 @@ void ObstracleController::renderObstracle() {
     z += row.elementsMaxLengthAlongZ;
   }
   lastZPosRendered = z;
+  placing.reset();
 
   if (mCandyController) mCandyController->showCandy(table);
   tw::Log::info("Render new obstracle  unlocked: ", arrayIndexUnlocked, " distance: ", gap,
@@ -116,6 +121,7 @@ void ObstracleController::renderPower(float z) {
   if (powerPrefabs.empty()) return;
   const std::string& name = powerPrefabs[static_cast<size_t>(tw::Random::range(0, static_cast<int>(powerPrefabs.size())))];
   tw::Transform* parent = obstracleTransform ? &obstracleTransform->transform() : nullptr;
+  tw::Engine::BuildScope placing;  // wakes once in place, as the obstacles do
   tw::GameObject* copy = tw::Engine::instance().templates().instantiate(name, parent);
   if (!copy) return;
   glm::vec3 p = copy->transform().position();

@@ -60,6 +60,7 @@ void RepeatObjectAlongLength::update() {
   glm::vec3 size = getMeshSize(getMeshForSegment());
   // A segment without a mesh would be laid on the same spot every frame, forever.
   if (size.y <= 0.0f) return;
+  tw::Engine::BuildScope placing;  // the road's collider wakes where the segment lies
   tw::GameObject* copy = tw::Engine::instance().templates().instantiate(meshSegmentPrefab, last->transform().parent());
   if (!copy) return;
   float scaleY = prefabScaleY();
