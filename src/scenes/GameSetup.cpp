@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
+#include "src/autopilot/Autopilot.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -36,7 +37,7 @@ GameSceneOptions& gameSceneOptions() {
   return options;
 }
 
-void registerGame(tw::Engine& engine, const tw::LaunchOptions&) {
+void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   defineGameLayers();
 
   SerializableVehicleSelectItemArray catalogue;
@@ -57,7 +58,12 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions&) {
     ensureGameManager();
     tw::GameObject::create("MainMenu");
   });
-  engine.scenes().registerScene(1, "game", [](tw::Scene& scene) { buildGameScene(scene, gameSceneOptions()); });
+  const bool autopilot = options.autopilot;
+  engine.scenes().registerScene(1, "game", [autopilot](tw::Scene& scene) {
+    buildGameScene(scene, gameSceneOptions());
+    // The bot plays through the same swipe listener a finger reaches; the game knows nothing of it.
+    if (autopilot) tw::GameObject::create("autopilot")->addComponent<Autopilot>();
+  });
 
   runSummary() = [] {
     LevelManager* level = liveLevelManager();

@@ -1,0 +1,287 @@
+#include "src/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "src/game/GameLayers.h"
+#include "src/game/GameManager.h"
+#include "src/game/LevelManager.h"
+#include "src/game/TutorialCanvasController.h"
+#include "src/player/CharacterBasicController.h"
+#include "src/player/CharacterSpawnController.h"
+#include "src/player/TouchController.h"
+#include "src/track/ObstracleMotionController.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr float kEyeHeights[] = {0.3f, 0.9f, 1.5f};  // above the feet: low barriers, cars, beams
+constexpr float kBehind = 14.0f;         // units behind the feet the scan starts: longer than any obstacle
+constexpr int kMaxHitsPerRay = 8;
+constexpr float kSettleTime = 0.05f;     // game s after a swipe before the next
+constexpr float kLaneChangeTime = 0.3f;  // game s the way across must stay clear
+constexpr float kSlideLength = 1.0f;     // game s a slide keeps the capsule low
+constexpr float kSlideLead = 0.15f;      // game s before an overhead barrier to go down
+constexpr float kSlideRoom = 0.75f;      // units of headroom the sliding capsule needs
+constexpr float kRampToRoof = 2.5f;      // units between a ramp's end and the wagon it leads onto
+
+int laneSlot(int lane) { return std::clamp(lane, -1, 1) + 1; }
+
+}  // namespace
+
+CharacterBasicController* Autopilot::character() const {
+  tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
+  LevelManager* level = cam ? cam->getComponent<LevelManager>() : nullptr;
+  CharacterSpawnController* spawn = level ? level->mCharacterSpawnController.get() : nullptr;
+  return spawn ? spawn->getCharacterBasicController() : nullptr;
+}
+
+TouchController* Autopilot::touch() const {
+  if (CharacterBasicController* c = character(); c && c->mTouchController) return c->mTouchController.get();
+  tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
+  return cam ? cam->getComponent<TouchController>() : nullptr;
+}
+
+void Autopilot::swipe(int dx, int dy) {
+  TouchController* t = touch();
+  swipeDetectListner* listener = t ? t->listener() : nullptr;
+  if (!listener) return;
+  if (dx < 0) listener->onSwipeLeft();
+  else if (dx > 0) listener->onSwipeRight();
+  else if (dy > 0) listener->onSwipeUp();
+  else if (dy < 0) listener->onSwipeDown();
+  ++swipes_;
+  lastSwipeAt_ = tw::Time::time();
+}
+
+void Autopilot::update() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->mCurrentGameState != STATE::RUNNING) return;
+  // 1. A frozen run is a tutorial hint waiting for its swipe.
+  if (tw::Time::timeScale() == 0.0f) {
+    endTutorialFreeze();
+    return;
+  }
+  CharacterBasicController* c = character();
+  if (!c || !c->DoMoveCharacter()) return;
+  // 2. What lies ahead in each lane.
+  look(*c);
+  if (lastSwipeAt_ >= 0.0f && tw::Time::time() - lastSwipeAt_ < kSettleTime) return;
+  // 3-4. Lanes first: a blocker outranks everything.
+  const int target = chooseLane(*c);
+  if (target != c->IndexX()) {
+    swipe(target < c->IndexX() ? -1 : 1, 0);
+    return;
+  }
+  // 5. Over or under what is ahead in this lane.
+  verticalMove(*c);
+}
+
+bool Autopilot::endTutorialFreeze() {
+  tw::GameObject* canvas = tw::GameObject::findWithTag(TutorialCanvasController::kTag);
+  TutorialCanvasController* overlay = canvas ? canvas->getComponent<TutorialCanvasController>() : nullptr;
+  tw::Animator* animator = overlay ? overlay->tutorialCanvasAnimator.get() : nullptr;
+  if (!animator) return false;
+  const std::string state = animator->currentStateName(0);
+  if (state == "swipe_left") swipe(-1, 0);
+  else if (state == "swipe_right") swipe(1, 0);
+  else if (state == "swipe_up") swipe(0, 1);
+  else if (state == "swipe_down") swipe(0, -1);
+  else return false;
+  ++tutorialsEnded_;
+  // The swipe was carried out too: a slide taught here is under way.
+  if (state == "swipe_down") slideEndsAt_ = tw::Time::time() + kSlideLength;
+  return true;
+}
+
+void Autopilot::look(const CharacterBasicController& c) {
+  laneOriginX_ = c.initialX;
+  laneWidth_ = c.shiftPositioXOnEachSwipe;
+  if (const tw::CharacterController* cc = c.mCharacterController.get()) radius_ = cc->radius;
+  for (int lane = -1; lane <= 1; ++lane) scanLane(lane, c);
+}
+
+void Autopilot::scanLane(int lane, const CharacterBasicController& c) {
+  Lane& out = lanes_[static_cast<size_t>(laneSlot(lane))];
+  out.ahead.clear();
+  out.candyDistance = -1.0f;
+  const glm::vec3 feet = c.transform().position();
+  const float x = laneOriginX_ + static_cast<float>(lane) * laneWidth_;
+  const float speed = std::max(c.getCurrentVelocity(), 1.0f);
+  const float endZ = feet.z + std::max(minimumLookAhead, speed * lookAheadTime);
+  const tw::LayerMask obstacles = tw::Layers::mask({kRoadObstracleLayerName});
+
+  // Each ray restarts past the far face of what it hit, so one ray sees a whole lane.
+  for (float eye : kEyeHeights) {
+    glm::vec3 from(x, feet.y + eye, feet.z - kBehind);
+    for (int i = 0; i < kMaxHitsPerRay && from.z < endZ; ++i) {
+      tw::RaycastHit hit;
+      if (!tw::Physics::raycast(from, {0, 0, 1}, hit, endZ - from.z, obstacles)) break;
+      const tw::Bounds b = hit.collider->bounds();
+      from.z = std::max(b.max().z, hit.point.z) + 0.01f;
+      const bool seen = std::any_of(out.ahead.begin(), out.ahead.end(),
+                                    [&](const Sighting& s) { return s.collider == hit.collider; });
+      if (seen) continue;
+      Sighting s;
+      s.collider = hit.collider;
+      s.nearZ = b.min().z;
+      s.farZ = b.max().z;
+      s.bottom = b.min().y;
+      s.top = b.max().y;
+      s.closingSpeed = speed;
+      if (auto* motion = hit.gameObject->getComponentInParent<ObstracleMotionController>())
+        s.closingSpeed += std::max(motion->Velocity(), 0.0f);
+      s.ramp = hit.gameObject->compareTag("truck_ramp");
+      s.wagon = hit.gameObject->compareTag("high_obstracle_required_ramp");
+      classify(s, feet.y);
+      out.ahead.push_back(s);
+    }
+  }
+  std::sort(out.ahead.begin(), out.ahead.end(), [](const Sighting& a, const Sighting& b) { return a.nearZ < b.nearZ; });
+  // A wagon straight after a ramp is run along on its roof.
+  for (size_t i = 0; i + 1 < out.ahead.size(); ++i)
+    if (out.ahead[i].ramp)
+      for (size_t j = i + 1; j < out.ahead.size(); ++j)
+        if (out.ahead[j].wagon && out.ahead[j].nearZ - out.ahead[i].farZ < kRampToRoof) out.ahead[j].need = Need::RunUp;
+
+  // Candies and power-ups: trigger volumes on the pickup layer.
+  const tw::LayerMask pickups = tw::Layers::mask({"pickup"});
+  for (float eye : {0.6f, 1.4f}) {
+    glm::vec3 from(x, feet.y + eye, feet.z);
+    for (int i = 0; i < 4; ++i) {
+      tw::RaycastHit hit;
+      if (!tw::Physics::raycast(from, {0, 0, 1}, hit, candyLookAhead, pickups, tw::TriggerQuery::Collide)) break;
+      tw::GameObject& o = *hit.gameObject;
+      if (o.compareTag("candy") || o.compareTag("magnet") || o.compareTag("hammer") || o.compareTag("boost")) {
+        const float d = hit.point.z - feet.z;
+        if (out.candyDistance < 0.0f || d < out.candyDistance) out.candyDistance = d;
+        break;
+      }
+      from.z = hit.collider->bounds().max().z + 0.01f;  // a tutorial trigger: look past it
+    }
+  }
+}
+
+void Autopilot::classify(Sighting& s, float feetY) const {
+  if (s.ramp) {
+    s.need = Need::RunUp;
+  } else if (s.wagon) {
+    s.need = Need::Blocker;  // unless a ramp leads onto it, settled once the lane is sorted
+  } else if (s.bottom - feetY >= kSlideRoom) {
+    s.need = Need::Slide;
+  } else if (s.top - feetY <= 1.3f) {
+    s.need = Need::Jump;
+  } else {
+    s.need = Need::Blocker;
+  }
+}
+
+float Autopilot::firstBlockerTime(int lane, float z) const {
+  for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(lane))].ahead) {
+    if (s.farZ < z - radius_ || s.need != Need::Blocker) continue;
+    const float gap = s.nearZ - (z + radius_);
+    return gap <= 0.0f ? 0.0f : gap / s.closingSpeed;
+  }
+  return kNever;
+}
+
+bool Autopilot::wayAcrossClear(int from, int to, float z, float speed) const {
+  (void)speed;
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  for (int lane = lo; lane <= hi; ++lane)
+    for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(lane))].ahead) {
+      if (s.farZ < z - radius_ - 0.3f) continue;  // behind
+      // Seconds until it reaches the capsule and until it has passed it.
+      const float enter = (s.nearZ - z - radius_ - 0.3f) / s.closingSpeed;
+      const float leave = (s.farZ - z + radius_ + 0.3f) / s.closingSpeed;
+      if (enter < kLaneChangeTime && leave > 0.0f) return false;
+    }
+  return true;
+}
+
+int Autopilot::chooseLane(const CharacterBasicController& c) const {
+  const int current = c.IndexX();
+  const float z = c.transform().position().z;
+  const float speed = std::max(c.getCurrentVelocity(), 1.0f);
+  float t[3];
+  for (int lane = -1; lane <= 1; ++lane) t[laneSlot(lane)] = firstBlockerTime(lane, z);
+  const float here = t[laneSlot(current)];
+  const auto& candy = [this](int lane) { return lanes_[static_cast<size_t>(laneSlot(lane))].candyDistance; };
+
+  auto better = [&](int a, int b) {  // a is a better escape than b
+    const float ta = t[laneSlot(a)], tb = t[laneSlot(b)];
+    if (ta != tb) return ta > tb;
+    if ((candy(a) >= 0.0f) != (candy(b) >= 0.0f)) return candy(a) >= 0.0f;
+    return std::abs(a) < std::abs(b);  // the middle leaves two ways out
+  };
+
+  if (here < laneChangeHorizon) {
+    int best = current;
+    for (int lane = -1; lane <= 1; ++lane) {
+      if (lane == current || !wayAcrossClear(current, lane, z, speed)) continue;
+      if (t[laneSlot(lane)] > here && (best == current || better(lane, best))) best = lane;
+    }
+    return best;
+  }
+
+  // Safe where it is: drift one lane towards candies if that lane is at least as safe.
+  const float safeEnough = std::max(laneChangeHorizon * 2.5f, std::min(here, 3.0f));
+  if (candy(current) < 0.0f) {
+    for (int lane : {current - 1, current + 1}) {
+      if (lane < -1 || lane > 1 || candy(lane) < 0.0f) continue;
+      if (t[laneSlot(lane)] >= safeEnough && wayAcrossClear(current, lane, z, speed)) return lane;
+    }
+  }
+  return current;
+}
+
+bool Autopilot::jumpWindow(const CharacterBasicController& c, float h, float& up, float& down) const {
+  const float end = c.yMotionCurveJump.lastKeyTime();
+  up = -1.0f;
+  down = -1.0f;
+  for (float t = 0.0f; t <= end; t += 0.01f) {
+    const float height = std::clamp(c.yMotionCurveJump.evaluate(t), 0.0f, 1.0f) * c.shiftPositioYOnEachSwipe;
+    if (height < h) continue;
+    if (up < 0.0f) up = t;
+    down = t;
+  }
+  return up >= 0.0f;
+}
+
+bool Autopilot::verticalMove(const CharacterBasicController& c) {
+  const glm::vec3 feet = c.transform().position();
+  const float now = tw::Time::time();
+  for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(c.IndexX()))].ahead) {
+    if (s.farZ < feet.z - radius_ || s.top <= feet.y + 0.05f) continue;  // passed, or below us
+    if (s.need == Need::RunUp) continue;
+    if (s.need == Need::Blocker) return false;  // the lane logic deals with it
+    const float enter = (s.nearZ - feet.z - radius_) / s.closingSpeed;
+    const float leave = (s.farZ - feet.z + radius_) / s.closingSpeed;
+    if (s.need == Need::Jump) {
+      if (c.IsJumping()) return false;
+      float up = 0.0f, down = 0.0f;
+      if (!jumpWindow(c, s.top - feet.y + jumpClearance, up, down)) return false;
+      // The last moment at which the jump is high enough when the capsule gets there.
+      if (enter > up + tw::Time::deltaTime()) return false;
+      swipe(0, 1);
+      return true;
+    }
+    // Slide: low at once, for a second; a slide under way that lasts past the barrier will do.
+    if (now < slideEndsAt_ && now + leave < slideEndsAt_ - 0.05f) return false;
+    if (enter > kSlideLead) return false;
+    if (now < slideEndsAt_) return false;  // the earlier slide's timer would stand us up again
+    swipe(0, -1);
+    slideEndsAt_ = now + kSlideLength;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tarnwick
