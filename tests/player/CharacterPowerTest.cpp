@@ -36,6 +36,16 @@ TEST_F(Power, APickupTakesEffectAndIsRemoved) {
   EXPECT_EQ(c->characterCurrentPower, POWER::BOOST);
 }
 
+TEST_F(Power, RunningThroughAPickupTakesIt) {
+  tw::Collider* p = s.pickup("hammer");
+  const glm::vec3 at = c->transform().position();
+  p->gameObject().transform().setPosition({at.x, 0.5f, at.z + 6.0f});
+  s.runFor(1.5f);
+  EXPECT_EQ(c->characterCurrentPower, POWER::HAMMER);
+  EXPECT_EQ(tw::GameObject::find("hammer_pickup"), nullptr);
+  EXPECT_TRUE(shown(c->hammerGameobject));
+}
+
 TEST_F(Power, OtherTriggersAreLeftAlone) {
   tw::Collider* candy = s.pickup("candy");
   c->onTriggerEnter(*candy);
