@@ -224,14 +224,14 @@ void buildFog(tw::GameObject& root) {
   tw::ParticleSettings& p = ps.settings;
   p.playOnAwake = false;
   p.looping = true;
-  p.rateOverTime = 9.0f;
+  p.rateOverTime = 6.0f;
   p.lifetimeMin = 5.0f;
   p.lifetimeMax = 7.0f;
   p.speedMin = 0.15f;
   p.speedMax = 0.45f;
   p.sizeStart = 5.0f;
   p.sizeEnd = 9.0f;
-  p.colorStart = vec4(0.96f, 0.97f, 1.0f, 0.32f);
+  p.colorStart = vec4(0.96f, 0.97f, 1.0f, 0.18f);
   p.colorEnd = vec4(0.96f, 0.97f, 1.0f, 0.0f);
   p.shape = tw::EmitShape::Box;
   p.boxExtents = vec3(12.0f, 1.2f, 4.0f);

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "TrackFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "src/track/CandyController.h"
 #include "src/track/ObstracleController.h"
 
@@ -197,6 +199,20 @@ TEST_F(GeneratorTest, MovingObstacleGetsTheEntrysSpeed) {
       ++movers;
     }
   EXPECT_EQ(movers, 1);
+}
+
+TEST_F(GeneratorTest, LaidObstaclesAreSolidWhereTheyLieFromTheFrameTheyAreLaid) {
+  engine.templates().add("solid", [](tw::GameObject& root) {
+    root.addComponent<RecycleMesh>().meshSizeAlongLength = 1.0f;
+    auto& box = root.addComponent<tw::BoxCollider>();
+    box.center = {0.0f, 0.5f, 0.5f};
+  });
+  auto& g = makeGenerator({pattern({makeRow({B, "solid", B})})});
+  g.setMaxLengthOfObstracleInEachRow();
+  g.minimumLinearDistanceBetweenObstracle = g.maximumLinearDistanceBetweenObstracle = 6.0f;
+  g.renderObstracle();  // as in the middle of a frame's updates, before any collision step
+  EXPECT_TRUE(tw::Physics::raycast({0.0f, 5.0f, 16.5f}, {0.0f, -1.0f, 0.0f}, 10.0f));
+  EXPECT_FALSE(tw::Physics::raycast({0.0f, 5.0f, 0.5f}, {0.0f, -1.0f, 0.0f}, 10.0f)) << "a copy woke where it was built";
 }
 
 TEST_F(GeneratorTest, PowerUpsNeedTheCameraToPassTheLastOne) {
