@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "src/game/GameLayers.h"
@@ -26,7 +28,6 @@ constexpr float kEyeHeights[] = {0.3f, 0.9f, 1.5f};  // above the feet: low barr
 constexpr float kBehind = 14.0f;         // units behind the feet the scan starts: longer than any obstacle
 constexpr int kMaxHitsPerRay = 8;
 constexpr float kSettleTime = 0.05f;     // game s after a swipe before the next
-constexpr float kLaneChangeTime = 0.3f;  // game s the way across must stay clear
 constexpr float kSlideLength = 1.0f;     // game s a slide keeps the capsule low
 constexpr float kSlideLead = 0.15f;      // game s before an overhead barrier to go down
 constexpr float kSlideRoom = 0.75f;      // units of headroom the sliding capsule needs
@@ -63,7 +64,11 @@ void Autopilot::swipe(int dx, int dy) {
 
 void Autopilot::update() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->mCurrentGameState != STATE::RUNNING) return;
+  if (!gm) return;
+  const bool running = gm->mCurrentGameState == STATE::RUNNING;
+  if (wasRunning_ && gm->mCurrentGameState == STATE::GAME_OVER) reportCrash();
+  wasRunning_ = running;
+  if (!running) return;
   // 1. A frozen run is a tutorial hint waiting for its swipe.
   if (tw::Time::timeScale() == 0.0f) {
     endTutorialFreeze();
@@ -82,6 +87,22 @@ void Autopilot::update() {
   }
   // 5. Over or under what is ahead in this lane.
   verticalMove(*c);
+}
+
+void Autopilot::reportCrash() const {
+  // What the bot last saw in its lane: the line a soak test reads to find out what went wrong.
+  CharacterBasicController* c = character();
+  if (!c) return;
+  const glm::vec3 p = c->transform().position();
+  std::string ahead;
+  int shown = 0;
+  for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(c->IndexX()))].ahead) {
+    if (s.farZ < p.z - 1.0f || shown++ >= 3) continue;
+    static const char* const kNeeds[] = {"jump", "slide", "run-up", "blocker"};
+    ahead += tw::concat(" ", kNeeds[static_cast<int>(s.need)], " z ", s.nearZ, "..", s.farZ, " y ", s.bottom, "..", s.top);
+  }
+  tw::Log::info("Autopilot: crashed at ", p, " lane ", c->IndexX(), c->IsJumping() ? " jumping" : "",
+                tw::Time::time() < slideEndsAt_ ? " sliding" : "", " speed ", c->getCurrentVelocity(), " ahead:", ahead);
 }
 
 bool Autopilot::endTutorialFreeze() {
@@ -192,30 +213,37 @@ float Autopilot::firstBlockerTime(int lane, float z) const {
   return kNever;
 }
 
-bool Autopilot::wayAcrossClear(int from, int to, float z, float speed) const {
-  (void)speed;
-  const int lo = std::min(from, to), hi = std::max(from, to);
-  for (int lane = lo; lane <= hi; ++lane)
-    for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(lane))].ahead) {
-      if (s.farZ < z - radius_ - 0.3f) continue;  // behind
-      // Seconds until it reaches the capsule and until it has passed it.
-      const float enter = (s.nearZ - z - radius_ - 0.3f) / s.closingSpeed;
-      const float leave = (s.farZ - z + radius_ + 0.3f) / s.closingSpeed;
-      if (enter < kLaneChangeTime && leave > 0.0f) return false;
+bool Autopilot::wayAcrossClear(const CharacterBasicController& c, int from, int to) const {
+  const glm::vec3 feet = c.transform().position();
+  // Seconds per lane at the character's lateral speed, and the capsule's own width in seconds.
+  const float perLane = c.horizontalSwipeVelocity > 0.0f ? laneWidth_ / c.horizontalSwipeVelocity : 1.0f;
+  const float margin = (c.horizontalSwipeVelocity > 0.0f ? radius_ / c.horizontalSwipeVelocity : 0.0f) + 0.05f;
+  const int steps = std::abs(to - from);
+  const int dir = to > from ? 1 : -1;
+  for (int k = 0; k <= steps; ++k) {
+    // While the capsule is in the k-th lane of the way; in the last one until it has settled.
+    const float inAt = k == 0 ? 0.0f : (static_cast<float>(k) - 0.5f) * perLane - margin;
+    const float outAt = (static_cast<float>(k) + 0.5f) * perLane + margin;
+    for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(from + k * dir))].ahead) {
+      if (s.top <= feet.y + 0.05f) continue;  // below the capsule
+      const float enter = (s.nearZ - feet.z - radius_) / s.closingSpeed;
+      const float leave = (s.farZ - feet.z + radius_) / s.closingSpeed;
+      if (enter < outAt && leave > inAt) return false;
     }
+  }
   return true;
 }
 
 int Autopilot::chooseLane(const CharacterBasicController& c) const {
   const int current = c.IndexX();
   const float z = c.transform().position().z;
-  const float speed = std::max(c.getCurrentVelocity(), 1.0f);
   float t[3];
-  for (int lane = -1; lane <= 1; ++lane) t[laneSlot(lane)] = firstBlockerTime(lane, z);
+  // Beyond a few seconds every lane is as good: then candies and the middle decide.
+  for (int lane = -1; lane <= 1; ++lane) t[laneSlot(lane)] = std::min(firstBlockerTime(lane, z), 4.0f);
   const float here = t[laneSlot(current)];
   const auto& candy = [this](int lane) { return lanes_[static_cast<size_t>(laneSlot(lane))].candyDistance; };
 
-  auto better = [&](int a, int b) {  // a is a better escape than b
+  auto better = [&](int a, int b) {  // a is a better lane to be in than b
     const float ta = t[laneSlot(a)], tb = t[laneSlot(b)];
     if (ta != tb) return ta > tb;
     if ((candy(a) >= 0.0f) != (candy(b) >= 0.0f)) return candy(a) >= 0.0f;
@@ -225,20 +253,20 @@ int Autopilot::chooseLane(const CharacterBasicController& c) const {
   if (here < laneChangeHorizon) {
     int best = current;
     for (int lane = -1; lane <= 1; ++lane) {
-      if (lane == current || !wayAcrossClear(current, lane, z, speed)) continue;
-      if (t[laneSlot(lane)] > here && (best == current || better(lane, best))) best = lane;
+      if (lane == current || t[laneSlot(lane)] <= here || !wayAcrossClear(c, current, lane)) continue;
+      if (best == current || better(lane, best)) best = lane;
     }
     return best;
   }
 
-  // Safe where it is: drift one lane towards candies if that lane is at least as safe.
-  const float safeEnough = std::max(laneChangeHorizon * 2.5f, std::min(here, 3.0f));
-  if (candy(current) < 0.0f) {
-    for (int lane : {current - 1, current + 1}) {
-      if (lane < -1 || lane > 1 || candy(lane) < 0.0f) continue;
-      if (t[laneSlot(lane)] >= safeEnough && wayAcrossClear(current, lane, z, speed)) return lane;
-    }
+  // Safe where it is: one lane towards candies, or back to the middle, if that is as safe.
+  const float safeEnough = std::max(laneChangeHorizon * 2.0f, std::min(here, 3.0f));
+  if (candy(current) >= 0.0f) return current;
+  for (int lane : {current - 1, current + 1}) {
+    if (lane < -1 || lane > 1 || candy(lane) < 0.0f) continue;
+    if (t[laneSlot(lane)] >= safeEnough && wayAcrossClear(c, current, lane)) return lane;
   }
+  if (current != 0 && t[laneSlot(0)] >= safeEnough && wayAcrossClear(c, current, 0)) return 0;
   return current;
 }
 

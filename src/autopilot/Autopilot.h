@@ -40,7 +40,7 @@ class Autopilot : public tw::Component {
     bool wagon = false;  // "high_obstracle_required_ramp": passable only from a ramp
   };
 
-  float laneChangeHorizon = 1.0f;   // s: a blocker nearer than this in time is avoided now
+  float laneChangeHorizon = 1.5f;   // s: a blocker nearer than this in time is avoided now
   float lookAheadTime = 3.0f;       // s of road examined ahead, at the current speed
   float minimumLookAhead = 30.0f;   // units
   float candyLookAhead = 25.0f;     // units: candies further off do not draw the bot aside
@@ -65,12 +65,13 @@ class Autopilot : public tw::Component {
   void scanLane(int lane, const CharacterBasicController& c);
   void classify(Sighting& s, float feetY) const;
   float firstBlockerTime(int lane, float z) const;
-  bool wayAcrossClear(int from, int to, float z, float speed) const;
+  bool wayAcrossClear(const CharacterBasicController& c, int from, int to) const;
   bool verticalMove(const CharacterBasicController& c);
   int chooseLane(const CharacterBasicController& c) const;
   // Earliest and latest seconds after take-off at which the jump is above height h, or false.
   bool jumpWindow(const CharacterBasicController& c, float h, float& up, float& down) const;
   void swipe(int dx, int dy);
+  void reportCrash() const;
 
   std::array<Lane, 3> lanes_;
   float radius_ = 0.25f;       // the capsule's, refreshed each frame
@@ -80,6 +81,7 @@ class Autopilot : public tw::Component {
   float lastSwipeAt_ = -1.0f;  // game time of the last swipe, so one frame's state can settle
   int swipes_ = 0;
   int tutorialsEnded_ = 0;
+  bool wasRunning_ = false;
 };
 
 }  // namespace tarnwick
