@@ -29,6 +29,9 @@ class Templates {
   void clear() { builders_.clear(); }
 
  private:
+  GameObject* build(std::string_view name, Transform* parent, const glm::vec3* position,
+                    const glm::quat* rotation) const;
+
   std::unordered_map<std::string, Builder> builders_;
 };
 
