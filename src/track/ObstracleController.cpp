@@ -73,7 +73,7 @@ void ObstracleController::renderObstracle() {
 
   // A draw outside the library (an empty library, a forced index past its end) lays an empty
   // pattern rather than reading past the list: the road still advances by the gap.
-  static std::vector<SerializedObstracle> noRows;
+  std::vector<SerializedObstracle> noRows;
   bool valid = index >= 0 && index < static_cast<int>(patterns.size());
   if (!valid && !reportedBadIndex_) {
     tw::Log::error("Obstracle pattern ", index, " does not exist in a library of ", patterns.size(),

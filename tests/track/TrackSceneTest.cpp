@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/game/ScoreController.h"
@@ -65,6 +66,9 @@ TEST_F(TrackScene, BuildsTheWholeTrackAndWiresItToTheRunController) {
   EXPECT_GE(g.mSerializedObstracleArrrayOFObstracleArray.mSerializedObstracleArray.size(), 45u);
   EXPECT_EQ(g.ArrayIndexUnlocked(), 0);  // until the ramp's first frame
   EXPECT_FALSE(h.log().containsSubstring("left out"));
+  // The passability proof shares this gap between the end of one pattern and the next.
+  EXPECT_GE(g.minimumLinearDistanceBetweenObstracle, 12.0f);
+  EXPECT_EQ(g.obstracleXPositionShift, kLaneWidth);
   h.step();
   EXPECT_EQ(g.ArrayIndexUnlocked(), 30);
   // The models are as long as the proof of passability assumes.
