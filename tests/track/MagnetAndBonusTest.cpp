@@ -5,7 +5,10 @@
 #include "engine/render/WorldText.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/scenes/TrackTemplates.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "src/track/CandyBonusBubbleText.h"
+#include "src/track/CandyCollisionDetection.h"
 #include "src/track/magnetAttractCandyController.h"
 #include "support/CharacterScene.h"
 
@@ -68,6 +71,24 @@ TEST_F(MagnetTest, FlightStandsStillWhilePaused) {
   s.step(30);
   EXPECT_EQ(pos(c), at);
   tw::Time::setTimeScale(1.0f);
+}
+
+TEST_F(MagnetTest, OnlyTheCharacterCollectsACandy) {
+  registerTrackTemplates(s.engine().templates());
+  tw::GameObject* candy = s.engine().templates().instantiate(kCandyTemplate);
+  candy->transform().setPosition({30, 0, 30});
+  tw::Ref<tw::GameObject> ref(candy);
+  auto* pickup = candy->getComponent<CandyCollisionDetection>();
+  tw::GameObject* obstacle = tw::GameObject::create("obstacle");
+  pickup->onTriggerEnter(obstacle->addComponent<tw::BoxCollider>());
+  s.step();
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(s.level().getGameStat().candyCount, 0);
+  pickup->onTriggerEnter(*s.runner().gameObject().getComponent<tw::CharacterController>());
+  pickup->onTriggerEnter(*s.runner().gameObject().getComponent<tw::CharacterController>());  // same frame
+  s.step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(s.level().getGameStat().candyCount, 1);
 }
 
 TEST_F(MagnetTest, BonusLabelShowsPlusCountTravelsWithTheCameraAndRemovesItself) {
