@@ -18,10 +18,9 @@ namespace {
 
 constexpr int kMaxSlides = 5;   // sweeps per move: enough for a floor, a wall and a corner
 constexpr int kMaxPushes = 4;   // depenetration rounds per move
-// Clearance added beyond the skin after every contact: Bullet's sweeps count anything within a
-// millimetre as touching, and a capsule resting closer than that would report the floor of
-// every seam it crosses.
-constexpr float kPad = 0.002f;
+// Clearance added beyond the skin after every contact: sweeps stop up to 2 mm into the skin,
+// and a capsule left resting in it would meet the floor of every seam it crosses.
+constexpr float kPad = 0.003f;
 constexpr float kMinMove = 1e-5f;
 // A capsule at most this far above walkable ground stands on it (for stepping).
 constexpr float kGroundProbe = 0.05f;
@@ -62,7 +61,6 @@ class Mover {
 
  private:
   PhysicsWorld::Capsule solid() const { return {pos_, radius_, halfSegment_}; }
-  PhysicsWorld::Capsule skinned(const glm::vec3& at) const { return {at, radius_ + skin_, halfSegment_}; }
   float feet() const { return pos_.y - halfSegment_ - radius_; }
 
   uint32_t classify(const glm::vec3& n) const {
@@ -92,7 +90,7 @@ class Mover {
   }
 
   bool sweep(const glm::vec3& from, const glm::vec3& delta, PhysicsWorld::SweepHit& hit) const {
-    return world_.sweepCapsule(skinned(from), delta, filter_, hit);
+    return world_.sweepCapsule({from, radius_, halfSegment_}, skin_, delta, filter_, hit);
   }
 
   // Step 2: sweep, stop at the contact, turn what is left along the surface, again.
@@ -155,7 +153,7 @@ class Mover {
     const float slim = radius_ * 0.5f;
     PhysicsWorld::SweepHit hit;
     const float reach = radius_ - slim + skin_ + kGroundProbe;
-    return world_.sweepCapsule({pos_, slim, halfSegment_}, glm::vec3(0.0f, -reach, 0.0f), filter_, hit) &&
+    return world_.sweepCapsule({pos_, slim, halfSegment_}, 0.0f, glm::vec3(0.0f, -reach, 0.0f), filter_, hit) &&
            classify(hit.normal) == kCollisionBelow;
   }
 
@@ -180,7 +178,7 @@ class Mover {
     if (sweep(p, on, hit)) on *= hit.fraction;
     if (glm::length(on) < kMinMove) return false;
     p += on;
-    const glm::vec3 down(0.0f, -(lifted + kPad), 0.0f);
+    const glm::vec3 down(0.0f, -(lifted + 2.0f * kPad), 0.0f);
     if (!sweep(p, down, hit)) return false;
     // Measured on the face, not on Bullet's rounded edge, which sits lower.
     const float ledge = hit.surfacePoint.y - feetBefore;

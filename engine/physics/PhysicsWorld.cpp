@@ -31,6 +31,8 @@ constexpr float kHullMargin = 0.001f;
 constexpr float kMinExtent = 1e-4f;
 // Rays longer than this are cut to it (the tree needs a finite segment).
 constexpr float kLongestRay = 1e5f;
+// How far past contact a sweep may go before it counts (Bullet's own tolerance is 1 mm).
+constexpr float kCastAllowance = 0.002f;
 // Broadphase tree re-insertions per step, at most (each about half a microsecond).
 constexpr int kTreePassesPerStep = 16;
 
@@ -514,13 +516,15 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
-bool PhysicsWorld::sweepCapsule(const Capsule& capsule, const glm::vec3& delta, const QueryFilter& filter,
+bool PhysicsWorld::sweepCapsule(const Capsule& capsule, float skin, const glm::vec3& delta, const QueryFilter& filter,
                                 SweepHit& hit) const {
   const Impl& m = *impl_;
-  btCapsuleShape shape(capsule.radius, 2.0f * capsule.halfSegment);
+  const float outer = capsule.radius + skin;
+  btCapsuleShape shape(outer, 2.0f * capsule.halfSegment);
+  btCapsuleShape core(capsule.radius, 2.0f * capsule.halfSegment);
   const btTransform from(btQuaternion::getIdentity(), bt(capsule.center));
   const btTransform to(btQuaternion::getIdentity(), bt(capsule.center + delta));
-  const glm::vec3 reach(capsule.radius, capsule.halfSegment + capsule.radius, capsule.radius);
+  const glm::vec3 reach(outer, capsule.halfSegment + outer, outer);
   const glm::vec3 lo = glm::min(capsule.center, capsule.center + delta) - reach;
   const glm::vec3 hi = glm::max(capsule.center, capsule.center + delta) + reach;
 
@@ -532,11 +536,25 @@ bool PhysicsWorld::sweepCapsule(const Capsule& capsule, const glm::vec3& delta, 
     if (!Impl::passes(*b, filter)) continue;
     btContinuousConvexCollision cast(&shape, b->shape.get(), &m.simplex, &m.epa);
     btConvexCast::CastResult result;
+    // Bullet counts a millimetre short of contact as contact. Shifted to a millimetre past it,
+    // a capsule gliding exactly skin above the road cannot "hit" the seam it glides over.
+    result.m_allowedPenetration = kCastAllowance;
     if (!cast.calcTimeOfImpact(from, to, b->xf(), b->xf(), result)) continue;
     if (result.m_normal.length2() < 1e-4f || result.m_fraction > best) continue;
-    const glm::vec3 n = glm::normalize(gl(result.m_normal));
+    glm::vec3 n = glm::normalize(gl(result.m_normal));
+    glm::vec3 point = gl(result.m_hitPoint);
+    // The skinned shape touches at the hit, where GJK's normal is ill-conditioned; the bare
+    // capsule there stands skin clear of the surface and gives the true one.
+    if (skin > 0.0f) {
+      Impl::Closest c;
+      const btTransform at(btQuaternion::getIdentity(), bt(capsule.center + delta * result.m_fraction));
+      if (m.closest(core, at, *b->shape, b->xf(), c) && c.distance > 0.0f && c.normalOnB.length2() > 1e-8f) {
+        n = glm::normalize(gl(c.normalOnB));
+        point = gl(c.pointOnB);
+      }
+    }
     // Bullet calls anything within a millimetre a contact; one the move only grazes (a floor
-    // slid along, read with a hair of tilt) blocks nothing and must not hide the real one.
+    // slid along) blocks nothing and must not hide the real one.
     if (glm::dot(n, delta) > -1e-3f * glm::length(delta)) continue;
     // Of two contacts at the same instant keep the one that blocks the move most.
     const float facing = glm::dot(n, delta);
@@ -546,9 +564,9 @@ bool PhysicsWorld::sweepCapsule(const Capsule& capsule, const glm::vec3& delta, 
     bestFacing = facing;
     hit.collider = b->collider;
     hit.fraction = std::clamp(result.m_fraction, 0.0f, 1.0f);
-    hit.point = gl(result.m_hitPoint);
+    hit.point = point;
     hit.normal = n;
-    b->surfaceAt(hit.point, n, hit.surfaceNormal, hit.surfacePoint);
+    b->surfaceAt(point, n, hit.surfaceNormal, hit.surfacePoint);
   }
   return found;
 }

@@ -63,7 +63,10 @@ class PhysicsWorld : public SceneSystem {
     glm::vec3 surfaceNormal{0.0f};
     glm::vec3 surfacePoint{0.0f};  // the contact point put on that face's plane
   };
-  bool sweepCapsule(const Capsule& capsule, const glm::vec3& delta, const QueryFilter& filter, SweepHit& hit) const;
+  // The capsule grown by skin, swept by delta; the first contact, normal and point taken from
+  // the capsule itself.
+  bool sweepCapsule(const Capsule& capsule, float skin, const glm::vec3& delta, const QueryFilter& filter,
+                    SweepHit& hit) const;
   struct Penetration {
     Collider* collider = nullptr;
     glm::vec3 point{0.0f};

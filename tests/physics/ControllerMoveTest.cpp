@@ -165,3 +165,30 @@ INSTANTIATE_TEST_SUITE_P(Table, ControllerMove, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The seams between road segments at every running speed, with lane changes and slides,
+// segments of several lengths: never a side contact.
+TEST(ControllerSeams, NeverReportSides) {
+  for (float speed : {2.0f, 8.0f, 12.0f, 20.0f}) {
+    for (float segment : {0.5f, 2.0f, 10.0f}) {
+      for (bool lowered : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "speed " << speed << " segment " << segment << " lowered " << lowered);
+        TestScene scene;
+        scene.road(static_cast<int>(60.0f / segment), segment, -1.0f);
+        // Zigzag across the lanes, 3 units in 0.2 s, as swipes move the runner.
+        CharacterController& cc = scene.runner({0, kSkin, 0}, [speed](int frame) {
+          const float lateral = (frame / 24) % 2 == 0 ? 0.25f : -0.25f;
+          return glm::vec3((frame % 24) < 12 ? lateral : 0.0f, 0.0f, speed * kFrame);
+        });
+        if (lowered) TestScene::lower(cc);
+        scene.frame(static_cast<int>(50.0f / (speed * kFrame)) / 2);
+        EXPECT_EQ(TestScene::log(cc).allFlags() & kCollisionSides, 0u);
+        EXPECT_NEAR(cc.transform().position().y, kSkin, 0.01f);
+      }
+    }
+  }
+}
+
+}  // namespace
