@@ -17,9 +17,10 @@ struct TutorialSwipes {
 
 inline constexpr const char* kTutorialTriggerName = "tutorial_trigger";
 // Units before the obstacle at which the hint freezes the run: far enough to see the obstacle
-// coming, near enough that the swipe, made at once, clears it (a jump peaks about 2.6 units on
-// at the starting speed).
-inline constexpr float kTutorialLeadBarrier = 3.0f;
+// coming, near enough that the swipe, made at once, clears it. The runner's jump is over a
+// barrier from 0.13 s to 0.55 s after take-off, which a jump begun 2.5 units out matches at every
+// speed from 8 to 16 units/s; a lane change has left the lane in a tenth of a second.
+inline constexpr float kTutorialLeadBarrier = 2.5f;
 inline constexpr float kTutorialLeadBlocker = 4.0f;
 
 // Adds the trigger as a child of an obstacle whose origin is at its near end, on the road, in

@@ -13,6 +13,7 @@
 #include "src/game/STATE.h"
 #include "src/game/TutorialCanvasController.h"
 #include "src/game/TutorialConfig.h"
+#include "src/scenes/TrackTemplates.h"
 #include "src/scenes/TutorialTrigger.h"
 
 using namespace tarnwick;
@@ -133,6 +134,38 @@ TEST_F(Tutorial, TeachesEachSwipeOnceInOrderAndThenNothing) {
   EXPECT_FALSE(s.log().containsSubstring("Tutorial shown"));
   EXPECT_EQ(hint(), "IDLE");
   EXPECT_EQ(mask(), 30);
+}
+
+TEST_F(Tutorial, TheTaughtSwipeMadeAtOnceClearsTheTracksObstacles) {
+  registerTrackTemplates(s.engine().templates());
+  struct Case {
+    const char* obstacle;
+    float speed;
+    tw::Key swipe;
+    float length;
+  };
+  const std::vector<Case> cases = {
+      {"obstracle_barrier_low", 8.0f, tw::Key::Up, 0.6f},     {"obstracle_barrier_low", 16.0f, tw::Key::Up, 0.6f},
+      {"obstracle_barrier_high", 8.0f, tw::Key::Down, 0.5f},  {"obstracle_barrier_high", 16.0f, tw::Key::Down, 0.5f},
+      {"obstracle_van", 8.0f, tw::Key::Left, 5.0f},           {"obstracle_van", 16.0f, tw::Key::Right, 5.0f},
+  };
+  for (const Case& c : cases) {
+    s.store().setInt("tutorial_shown", 0);
+    s.runner().linearVelocity = c.speed;
+    s.runFor(4.0f);  // up to speed, back on the road after the last case
+    const float x = s.runner().transform().position().x;
+    const float at = s.runner().transform().position().z + 40.0f;
+    tw::GameObject* o = s.engine().templates().instantiate(c.obstacle, {x, 0.0f, at}, glm::quat(1, 0, 0, 0),
+                                                              &s.obstacles().transform());
+    ASSERT_NE(o, nullptr) << c.obstacle;
+    if (c.swipe == tw::Key::Right) s.store().setInt("tutorial_shown", bit(TUTORIAL_DIR::LEFT));
+    ASSERT_TRUE(runUntilFrozen()) << c.obstacle << " at " << c.speed;
+    swipe(c.swipe);
+    s.timeUntil([&] { return s.runner().transform().position().z > at + c.length + 1.0f || s.state() != STATE::RUNNING; });
+    EXPECT_EQ(s.state(), STATE::RUNNING) << c.obstacle << " at " << c.speed;
+    s.runFor(1.0f);  // the slide over and the capsule stood up again
+    tw::GameObject::destroy(o);
+  }
 }
 
 TEST_F(Tutorial, AnythingButTheChildPassesTheTriggerUnnoticed) {
