@@ -76,6 +76,10 @@ void Autopilot::update() {
   }
   CharacterBasicController* c = character();
   if (!c || !c->DoMoveCharacter()) return;
+  if (c->characterCurrentPower != lastPower_) {
+    lastPower_ = c->characterCurrentPower;
+    tw::Log::info("Autopilot: power ", static_cast<int>(lastPower_), " in force from frame ", tw::Time::frameCount());
+  }
   // 2. What lies ahead in each lane.
   look(*c);
   if (lastSwipeAt_ >= 0.0f && tw::Time::time() - lastSwipeAt_ < kSettleTime) return;

@@ -19,10 +19,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "src/player/CharacterBasicController.h"
 
 namespace tarnwick {
 
-class CharacterBasicController;
 class TouchController;
 
 class Autopilot : public tw::Component {
@@ -82,6 +82,7 @@ class Autopilot : public tw::Component {
   int swipes_ = 0;
   int tutorialsEnded_ = 0;
   bool wasRunning_ = false;
+  CharacterBasicController::POWER lastPower_ = CharacterBasicController::POWER::NONE;
 };
 
 }  // namespace tarnwick

@@ -26,7 +26,7 @@ const vec4 kArrow{1.0f, 0.85f, 0.25f, 0.95f};
 
 constexpr float kLoop = 1.4f;        // s per swipe shown
 constexpr float kHandTravel = 230;   // px either side of the hint's centre
-constexpr float kHintCentreY = -80;  // px above the screen's centre: over the road ahead
+constexpr float kHintCentreY = -220;  // px above the screen's centre: over the road ahead, clear of the child
 
 struct Hint {
   const char* state;
