@@ -120,6 +120,20 @@ TEST_F(StartSequence, APauseHoldsTheWholeSequenceInGameTime) {
   }
 }
 
+TEST_F(StartSequence, TheChildRunsThroughTheBusAndTheBusGoesOnceThePlayerHasPassedIt) {
+  tw::Ref<tw::GameObject> busObject(&bus->gameObject());
+  float passedAt = -1.0f;
+  h.stepUntil([&] {
+    if (passedAt < 0.0f && busObject && child()->transform().position().z > busObject->transform().position().z + 9.0f)
+      passedAt = tw::Time::time();
+    return !busObject || (state() != STATE::RUNNING && state() != STATE::GAME_START_SEQUENCE);
+  }, 60 * 90);
+  // Overtaken in its own lane without a hit, then removed behind the camera.
+  EXPECT_GT(passedAt, 0.0f);
+  EXPECT_EQ(state(), STATE::RUNNING);
+  EXPECT_FALSE(busObject);
+}
+
 TEST_F(StartSequence, WithoutABusOrBellTheRunStillBegins) {
   // A scene missing its props loses only those steps.
   GameStartController& bare = tw::GameObject::create("bare")->addComponent<GameStartController>();
