@@ -39,6 +39,10 @@ void TutorialConfig::showTutorialForObstracle() {
   }
   GameManager* game = GameManager::instance.get();
   if (!game) return;
+  // Swipes are read only while the run is RUNNING: a hint reached during the start sequence
+  // (an obstacle laid just ahead of the start line) would freeze the clock the sequence runs
+  // on, with no swipe to end it. It is neither shown nor recorded, so a later obstacle teaches it.
+  if (game->mCurrentGameState != STATE::RUNNING) return;
   TUTORIAL_DIR dir = chooseDirection(game->getTutorialShown(), transform().position().x);
   if (dir == TUTORIAL_DIR::NONE) return;
 

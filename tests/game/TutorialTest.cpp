@@ -231,6 +231,16 @@ TEST_F(Tutorial, TheMaskOutlivesTheApp) {
   EXPECT_EQ(s.store().getInt("tutorial_shown", 0), bit(TUTORIAL_DIR::LEFT));
 }
 
+TEST_F(Tutorial, DuringTheStartSequenceNothingFreezesAndNothingIsRecorded) {
+  // Swipes are not read before RUNNING, so a freeze then could never end.
+  s.gm().mCurrentGameState = STATE::GAME_START_SEQUENCE;
+  trigger(0.0f, s.runner().transform().position().z + 15.0f);
+  EXPECT_FALSE(runUntilFrozen(4.0f));
+  EXPECT_TRUE(s.log().contains("Show tutorial"));
+  EXPECT_EQ(mask(), 0);
+  EXPECT_EQ(hint(), "IDLE");
+}
+
 TEST_F(Tutorial, WithoutAnOverlayNothingFreezesAndNothingIsRecorded) {
   // Nothing could end such a freeze, since only a showing hint is cleared by a swipe.
   tw::GameObject::destroy(&overlay->gameObject());
