@@ -20,6 +20,7 @@ class DifficultyTest : public ::testing::Test {
     ramp = s.level().mGameDifficultyController.get();
     ramp->start();  // the scene start, now that the generator is there
     ramp->resetData();
+    s.gm().setTutorialShown(30);  // no swipe hints freezing the clock
     s.runner().DoMoveCharacter(false);
   }
   // Steps until the named line appears; the elapsed time before and at that frame.

@@ -19,7 +19,10 @@ using POWER = CharacterBasicController::POWER;
 
 class MagnetTest : public ::testing::Test {
  protected:
-  MagnetTest() { s.runner().DoMoveCharacter(false); }  // a still target keeps distances exact
+  MagnetTest() {
+    s.gm().setTutorialShown(30);  // no swipe hints freezing the clock
+    s.runner().DoMoveCharacter(false);  // a still target keeps distances exact
+  }
   magnetAttractCandyController& candy(glm::vec3 offset) {
     tw::GameObject* o = tw::GameObject::create("candy", s.runner().transform().position() + offset);
     return o->addComponent<magnetAttractCandyController>();
