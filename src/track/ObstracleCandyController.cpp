@@ -32,6 +32,7 @@ void ObstracleCandyController::generateCandy() {
     while (holder.childCount() > 0) {
       tw::GameObject& old = holder.child(holder.childCount() - 1)->gameObject();
       tw::GameObject::destroy(&old);
+      old.setActive(false);  // gone from triggers and drawing until the end of the frame removes it
       old.transform().setParent(nullptr, true);
     }
   }
