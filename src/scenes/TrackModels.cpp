@@ -144,7 +144,7 @@ std::shared_ptr<tw::Mesh> van() {
 std::shared_ptr<tw::Mesh> car() {
   tw::MeshBuilder b;
   const float l = shapes::kCarLength, h = shapes::kCarHeight, w = 2.0f;
-  const vec4 body(0.98f, 0.78f, 0.12f, 1.0f);  // a yellow cab, facing the runner
+  const vec4 body(0.2f, 0.42f, 0.9f, 1.0f);  // blue, so it never reads as the yellow school bus
   b.addRoundedBox({0, 0.62f, l * 0.5f}, {w, 0.7f, l}, 0.15f, body);
   b.addRoundedBox({0, 1.15f, l * 0.55f}, {w * 0.88f, 0.6f, l * 0.5f}, 0.12f, body);
   b.addBox({0, 1.15f, l * 0.3f - 0.01f}, {w * 0.8f, 0.45f, 0.05f}, kGlass);
