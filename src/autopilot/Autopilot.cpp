@@ -24,7 +24,8 @@ namespace tarnwick {
 namespace {
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
-constexpr float kEyeHeights[] = {0.3f, 0.9f, 1.5f};  // above the feet: low barriers, cars, beams
+constexpr float kEyeHeights[] = {0.15f, 0.9f, 1.5f};  // above the feet: low barriers, cars, beams
+constexpr float kOnTheRoad = 0.4f;       // feet lower than this are on the road, not on a roof
 constexpr float kBehind = 14.0f;         // units behind the feet the scan starts: longer than any obstacle
 constexpr int kMaxHitsPerRay = 8;
 constexpr float kSettleTime = 0.05f;     // game s after a swipe before the next
@@ -32,6 +33,7 @@ constexpr float kSlideLength = 1.0f;     // game s a slide keeps the capsule low
 constexpr float kSlideLead = 0.15f;      // game s before an overhead barrier to go down
 constexpr float kSlideRoom = 0.75f;      // units of headroom the sliding capsule needs
 constexpr float kRampToRoof = 2.5f;      // units between a ramp's end and the wagon it leads onto
+constexpr float kRampFoot = 0.1f;        // of a ramp's length, low enough to step onto sideways
 
 int laneSlot(int lane) { return std::clamp(lane, -1, 1) + 1; }
 
@@ -230,7 +232,9 @@ bool Autopilot::wayAcrossClear(const CharacterBasicController& c, int from, int 
     const float outAt = (static_cast<float>(k) + 0.5f) * perLane + margin;
     for (const Sighting& s : lanes_[static_cast<size_t>(laneSlot(from + k * dir))].ahead) {
       if (s.top <= feet.y + 0.05f) continue;  // below the capsule
-      const float enter = (s.nearZ - feet.z - radius_) / s.closingSpeed;
+      // A ramp's foot is low enough to step onto from the side; only its raised part is in the way.
+      const float nearZ = s.ramp ? s.nearZ + (s.farZ - s.nearZ) * kRampFoot : s.nearZ;
+      const float enter = (nearZ - feet.z - radius_) / s.closingSpeed;
       const float leave = (s.farZ - feet.z + radius_) / s.closingSpeed;
       if (enter < outAt && leave > inAt) return false;
     }
@@ -263,7 +267,9 @@ int Autopilot::chooseLane(const CharacterBasicController& c) const {
     return best;
   }
 
-  // Safe where it is: one lane towards candies, or back to the middle, if that is as safe.
+  // Safe where it is: one lane towards candies, or back to the middle, if that is as safe. Only
+  // from the road: on a wagon roof the rays pass over the neighbouring wagons' tops.
+  if (c.IsJumping() || c.transform().position().y > kOnTheRoad) return current;
   const float safeEnough = std::max(laneChangeHorizon * 2.0f, std::min(here, 3.0f));
   if (candy(current) >= 0.0f) return current;
   for (int lane : {current - 1, current + 1}) {

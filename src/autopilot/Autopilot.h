@@ -40,7 +40,7 @@ class Autopilot : public tw::Component {
     bool wagon = false;  // "high_obstracle_required_ramp": passable only from a ramp
   };
 
-  float laneChangeHorizon = 1.5f;   // s: a blocker nearer than this in time is avoided now
+  float laneChangeHorizon = 2.0f;   // s: a blocker nearer than this in time is avoided now
   float lookAheadTime = 3.0f;       // s of road examined ahead, at the current speed
   float minimumLookAhead = 30.0f;   // units
   float candyLookAhead = 25.0f;     // units: candies further off do not draw the bot aside
