@@ -30,6 +30,7 @@ void BM_CommittedWrites(benchmark::State& state) {
   constexpr int kWrites = 1000;
   std::vector<double> micros(kWrites);
   std::vector<double> medians;
+  double worst = 0.0;  // a stall here is a dropped frame in the game
   int candies = 0;
   for (auto _ : state) {
     for (int i = 0; i < kWrites; ++i) {
@@ -41,9 +42,11 @@ void BM_CommittedWrites(benchmark::State& state) {
     std::sort(micros.begin(), micros.end());
     medians.push_back(micros[kWrites / 2]);
     state.counters["p99_us"] = micros[kWrites * 99 / 100];
+    worst = std::max(worst, micros.back());
   }
   std::sort(medians.begin(), medians.end());
   state.counters["median_write_us"] = medians[medians.size() / 2];
+  state.counters["max_write_us"] = worst;
   state.SetItemsProcessed(state.iterations() * kWrites);
 
   store.close();

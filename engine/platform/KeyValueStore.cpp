@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -91,7 +92,38 @@ void KeyValueStore::close() {
   path_.clear();
 }
 
+void KeyValueStore::startCheckpointer(const std::string& path) {
+  stopCheckpointer();
+  checkpointStop_ = false;
+  checkpointer_ = std::thread([this, path] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      return;
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return checkpointStop_; })) {
+      lock.unlock();
+      // Passive: copies what it can without blocking the game's commits.
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    sqlite3_close_v2(db);
+  });
+}
+
+void KeyValueStore::stopCheckpointer() {
+  if (!checkpointer_.joinable()) return;
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStop_ = true;
+  }
+  checkpointWake_.notify_all();
+  checkpointer_.join();
+}
+
 void KeyValueStore::finalize() {
+  stopCheckpointer();
   for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -106,7 +138,8 @@ int KeyValueStore::openAt(const std::string& path) {
   sqlite3_busy_timeout(db_, 2000);
   // WAL with NORMAL sync: a commit survives the app dying at any point; only a power cut can
   // lose the last few, and it never corrupts the file.
-  if (!exec(db_, "PRAGMA journal_mode=WAL", code) || !exec(db_, "PRAGMA synchronous=NORMAL", code))
+  if (!exec(db_, "PRAGMA journal_mode=WAL", code) || !exec(db_, "PRAGMA synchronous=NORMAL", code) ||
+      !exec(db_, "PRAGMA wal_autocheckpoint=0", code))
     return code;
   // A garbage or damaged file only shows itself when pages are read; check it now, while the
   // store is tiny, rather than mid-game.
@@ -120,7 +153,9 @@ int KeyValueStore::openAt(const std::string& path) {
   if (!healthy) return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_CORRUPT : code;
   if (!exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", code))
     return code;
-  return prepare() ? SQLITE_OK : sqlite3_errcode(db_);
+  if (!prepare()) return sqlite3_errcode(db_);
+  startCheckpointer(path);
+  return SQLITE_OK;
 }
 
 bool KeyValueStore::openMemory() {

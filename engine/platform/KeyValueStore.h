@@ -10,7 +10,10 @@
 // its place; if even that fails the store lives in memory for this session.
 
 #include <cstdint>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 
 struct sqlite3;
@@ -64,6 +67,10 @@ class KeyValueStore {
   void moveAside(const std::string& path);
   bool setValue(std::string_view key, Type type, int64_t i, double f, std::string_view s);
   bool lookup(std::string_view key, Found& found);
+  // Checkpoints copy the log back into the database file and fsync: milliseconds. They run on
+  // a connection of their own in the background, so a commit on the game's thread never waits.
+  void startCheckpointer(const std::string& path);
+  void stopCheckpointer();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
@@ -71,6 +78,10 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::string path_;
+  std::thread checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointStop_ = false;
 };
 
 }  // namespace tw
