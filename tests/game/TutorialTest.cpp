@@ -155,16 +155,17 @@ TEST_F(Tutorial, TheTaughtSwipeMadeAtOnceClearsTheTracksObstacles) {
     s.runFor(4.0f);  // up to speed, back on the road after the last case
     const float x = s.runner().transform().position().x;
     const float at = s.runner().transform().position().z + 40.0f;
-    tw::GameObject* o = s.engine().templates().instantiate(c.obstacle, {x, 0.0f, at}, glm::quat(1, 0, 0, 0),
-                                                              &s.obstacles().transform());
-    ASSERT_NE(o, nullptr) << c.obstacle;
+    // Held weakly: its recycler removes it once the camera has passed.
+    tw::Ref<tw::GameObject> o = s.engine().templates().instantiate(c.obstacle, {x, 0.0f, at}, glm::quat(1, 0, 0, 0),
+                                                                   &s.obstacles().transform());
+    ASSERT_TRUE(o) << c.obstacle;
     if (c.swipe == tw::Key::Right) s.store().setInt("tutorial_shown", bit(TUTORIAL_DIR::LEFT));
     ASSERT_TRUE(runUntilFrozen()) << c.obstacle << " at " << c.speed;
     swipe(c.swipe);
     s.timeUntil([&] { return s.runner().transform().position().z > at + c.length + 1.0f || s.state() != STATE::RUNNING; });
     EXPECT_EQ(s.state(), STATE::RUNNING) << c.obstacle << " at " << c.speed;
     s.runFor(1.0f);  // the slide over and the capsule stood up again
-    tw::GameObject::destroy(o);
+    if (o) tw::GameObject::destroy(o.get());
   }
 }
 
