@@ -8,6 +8,7 @@
 #include "support/GameHarness.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Time.h"
 #include "src/autopilot/Autopilot.h"
@@ -193,7 +194,7 @@ TEST(BotOnTheTrack, ReachesAScoreAbove500OnMostSeeds) {
     h.runFor(300.0f);
     LevelManager* level = tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
     const int score = level->getGameStat().score;
-    scores += " " + std::to_string(score);
+    scores += tw::concat(" ", score);
     if (score > 500) ++above;
     gameSceneOptions() = saved;
   }
