@@ -205,12 +205,14 @@ void buildBus(tw::GameObject& root) {
 
   buildExhaust(root, controller);
 
-  tw::GameObject* horn = tw::GameObject::create("engine_sound", &root.transform());
-  auto& hum = horn->addComponent<tw::AudioSource>();
+  tw::GameObject* engine = tw::GameObject::create("engine_sound", &root.transform());
+  auto& hum = engine->addComponent<tw::AudioSource>();
   hum.clip = tw::synth::shared(tw::synth::Sound::EngineHum);
-  hum.volume = 0.12f;
+  hum.volume = 0.0f;  // the running gear sets it from the bus's speed
   hum.loop = true;
   hum.playOnAwake = true;
+  wheels.engineHum = &hum;
+  wheels.fullSpeed = controller.linearVelocity;
 }
 
 }  // namespace
