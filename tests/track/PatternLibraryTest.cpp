@@ -337,7 +337,11 @@ TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
             std::string rows;
             for (const auto& r : layout) {
               rows += "[";
-              for (const auto& e : r.obstracleArray) rows += " " + e.obstraclePrefab.substr(10);
+              for (const auto& e : r.obstracleArray) {
+                rows += ' ';
+                // Names without their "obstracle_" prefix.
+                rows.append(e.obstraclePrefab, std::min<size_t>(10, e.obstraclePrefab.size()), std::string::npos);
+              }
               rows += " ]";
             }
             ADD_FAILURE() << "pattern " << i << " \"" << patterns[i].name << "\" at " << speed << " units/s from lane "

@@ -108,9 +108,11 @@ TEST_F(TrackScene, ARunLaysRecyclesAndStaysBounded) {
   EXPECT_LT(h.engine().activeScene().objectCount(), most + most / 2) << "live objects keep growing";
   (void)now;
   float camZ = cam->transform().position().z;
-  for (tw::Transform* t : level->mObstracleTransform->transform().children())
-    if (auto* r = t->gameObject().getComponent<RecycleMesh>())
+  for (tw::Transform* t : level->mObstracleTransform->transform().children()) {
+    if (auto* r = t->gameObject().getComponent<RecycleMesh>()) {
       EXPECT_GE(t->position().z + r->meshSizeAlongLength, camZ - 1.0f) << t->gameObject().name();
+    }
+  }
 }
 
 TEST_F(TrackScene, ScorePanelShowsTheRunsScoreAndCandies) {
