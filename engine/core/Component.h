@@ -37,8 +37,11 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // A component that does not override these is noted by its first call and skipped from then
+  // on, so colliders, renderers and the like cost nothing per frame. An override must not call
+  // these base versions.
+  virtual void update() { updateIsEmpty_ = true; }
+  virtual void lateUpdate() { lateUpdateIsEmpty_ = true; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // Collision and app events.
@@ -66,6 +69,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool live_ = false;  // onEnable has been sent and onDisable not yet
   bool started_ = false;
+  bool updateIsEmpty_ = false;
+  bool lateUpdateIsEmpty_ = false;
 };
 
 }  // namespace tw

@@ -75,7 +75,7 @@ void Scene::updateComponents() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->isDestroying()) c->update();
+    if (c->live_ && c->started_ && !c->updateIsEmpty_ && !c->isDestroying()) c->update();
   }
 }
 
@@ -83,7 +83,7 @@ void Scene::lateUpdateComponents() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->isDestroying()) c->lateUpdate();
+    if (c->live_ && c->started_ && !c->lateUpdateIsEmpty_ && !c->isDestroying()) c->lateUpdate();
   }
 }
 
