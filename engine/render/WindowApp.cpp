@@ -152,8 +152,15 @@ struct Loop {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = fixed ? step : float(double(now - last) / ticks);
       last = now;
-      if (lifecycle.minimised() && !fixed) {
-        SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
+      if (lifecycle.paused() && !fixed) {
+        // Focus lost or hidden: the game holds still, as a phone app sent to the background
+        // does; a covered window is still redrawn so it never shows garbage.
+        if (!lifecycle.minimised()) {
+          renderer.render(Screen::width(), Screen::height());
+          window.swap();
+        }
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = SDL_GetPerformanceCounter();  // no catch-up step on return
         continue;
       }
       engine.frame(std::clamp(dt, 0.0f, 0.25f));
