@@ -91,6 +91,7 @@ void LevelManager::onResumeGame() {
 
 void LevelManager::resetData() {
   mCurrentGameStat = std::make_unique<GameStats>();
+  lastReportedScore_ = kNoScoreReported;
   if (GameDifficultyController* d = mGameDifficultyController.get()) d->resetData();
 }
 
@@ -105,8 +106,14 @@ void LevelManager::onCharacterDistanceChange(float distance) {
   // Halves round to even: 1.5 -> 2, 2.5 -> 2.
   const int score = tw::roundToInt(distanceToScoreFactor * distance);
   if (ScoreController* texts = mScoreController.get()) texts->updateScoreText(score);
+  // An unchanged score cannot beat the best it was checked against last frame, so the store is
+  // asked again only when the score moves: most frames it does not, and a read costs a query.
   GameManager* gm = GameManager::instance.get();
-  const bool newBest = gm && gm->setHighScore(score);
+  bool newBest = false;
+  if (gm && score != lastReportedScore_) {
+    newBest = gm->setHighScore(score);
+    lastReportedScore_ = score;
+  }
   if (score > kHighScoreBannerMinimum && newBest && !record.hasShownHighScore) {
     // Set even when the banner could not show because another overlay was up.
     record.hasShownHighScore = true;

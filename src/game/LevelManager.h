@@ -3,6 +3,7 @@
 // record, turns distance into score, books candies and streak bonuses, ends the run on a fatal
 // hit, offers the one revive, and lets the music's pitch follow the speed.
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -87,7 +88,10 @@ class LevelManager : public tw::Component {
   void gameOverPath();
   void onStartSequenceComplete();
 
+  static constexpr int kNoScoreReported = INT_MIN;
+
   float lastPitchUpdateTime = 0.0f;
+  int lastReportedScore_ = kNoScoreReported;  // the score last offered as a best
   std::unique_ptr<GameStats> mCurrentGameStat;
   GameStats scratchStat_;
 };

@@ -78,6 +78,18 @@ TEST_F(Spine, TheBannerFlagIsSetOncePerRun) {
   EXPECT_EQ(gm->getHighScore(), 550);
 }
 
+TEST_F(Spine, TheSameScoreInANewRunIsOfferedAsABestAgain) {
+  h.store().setInt("highscore", 600);
+  level->onCharacterDistanceChange(1202.0f);
+  ASSERT_EQ(gm->getHighScore(), 601);
+  // A new run against a lowered best: the score it reaches first is checked afresh.
+  h.store().setInt("highscore", 0);
+  level->resetData();
+  level->onCharacterDistanceChange(1202.0f);
+  EXPECT_EQ(gm->getHighScore(), 601);
+  EXPECT_TRUE(record().hasShownHighScore);
+}
+
 TEST_F(Spine, CandiesReachTheBalanceAsTheyAreEarned) {
   h.store().setInt("candy_count", 40);
   h.runFor(3.0f);
