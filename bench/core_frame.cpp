@@ -35,6 +35,24 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// Objects with a repeating timer each, due every frame: the scheduler's share of a frame.
+void BM_FrameWithDueTimers(benchmark::State& state) {
+  tw::Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  int runs = 0;
+  for (int i = 0; i < count; ++i) {
+    tw::GameObject* go = tw::GameObject::create("ticker");
+    auto& c = go->addComponent<Spinner>();
+    // Captures larger than a pointer pair, as the game's lambdas often are.
+    c.repeatAction(1.0f / 120.0f, [&runs, i, a = 1.0, b = 2.0] { runs += i + static_cast<int>(a + b); });
+  }
+  engine.frame(1.0f / 60.0f);
+  for (auto _ : state) engine.frame(1.0f / 60.0f);
+  benchmark::DoNotOptimize(runs);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameWithDueTimers)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

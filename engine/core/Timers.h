@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -47,8 +48,17 @@ class Timers {
   };
   static double now(Clock c);
   TimerId push(Timer t);
+  struct Due {
+    double when;
+    TimerId id;
+    size_t index;
+  };
+  Timer* find(TimerId id);
+  Timer* at(size_t index, TimerId id);
 
   std::vector<Timer> timers_;
+  std::vector<Due> dueScratch_;
+  std::vector<TimerId> endScratch_;
   TimerId nextId_ = 1;
 };
 

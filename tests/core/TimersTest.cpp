@@ -71,6 +71,28 @@ TEST_F(TimerFixture, RepeatingAndCancel) {
   EXPECT_EQ(runs, 5);
 }
 
+TEST_F(TimerFixture, ActionsThatAddAndCancelTimersWhileTheyRun) {
+  Host& h = GameObject::create("h")->addComponent<Host>();
+  // A repeating action that adds many timers (the list reallocates under it) keeps running with
+  // its own state; one that cancels itself runs no more; a one-shot runs once.
+  int grows = 0, added = 0, selfCancelled = 0, once = 0;
+  h.repeatAction(0.1f, [&] {
+    ++grows;
+    for (int i = 0; i < 64; ++i) h.delayAction(0.05f, [&] { ++added; });
+  });
+  TimerId self = 0;
+  self = h.repeatAction(0.1f, [&] {
+    ++selfCancelled;
+    h.cancelTimer(self);
+  });
+  h.delayAction(0.1f, [&] { ++once; });
+  step(5);
+  EXPECT_EQ(grows, 5);        // at 0.1 .. 0.5 s
+  EXPECT_EQ(added, 4 * 64);   // each batch runs the frame after it was added
+  EXPECT_EQ(selfCancelled, 1);
+  EXPECT_EQ(once, 1);
+}
+
 TEST_F(TimerFixture, ZeroDelayWaitsForTheNextFrame) {
   struct Starter : Component {
     bool fired = false;
