@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -52,6 +53,18 @@ void BM_FrameWithDueTimers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithDueTimers)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One game log line while a test's capture listens, as every harnessed test frame writes several.
+void BM_LogLineWithCapture(benchmark::State& state) {
+  tw::Log::setConsoleEnabled(false);
+  tw::LogCapture capture;
+  for (auto _ : state) {
+    tw::Log::info("Update pitch : ", 1.25f);
+    if (capture.lines().size() > 4096) capture.clear();
+  }
+  tw::Log::setConsoleEnabled(true);
+}
+BENCHMARK(BM_LogLineWithCapture);
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -25,7 +27,10 @@ struct LogState {
   bool console = true;
   std::FILE* file = nullptr;
   int nextId = 1;
-  std::map<int, Log::Sink> sinks;
+  // Replaced whole on every add and remove, never changed in place: a line in flight keeps the
+  // list it started with, so a sink may add or remove sinks, and a line costs no copy of them.
+  using Sinks = std::vector<std::pair<int, Log::Sink>>;
+  std::shared_ptr<const Sinks> sinks = std::make_shared<const Sinks>();
 };
 LogState& state() {
   static LogState s;
@@ -42,7 +47,7 @@ const char* prefix(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view line) {
   LogState& s = state();
-  std::map<int, Sink> sinks;
+  std::shared_ptr<const LogState::Sinks> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (s.console && (s.verbose || level != LogLevel::Info)) {
@@ -52,10 +57,10 @@ void Log::write(LogLevel level, std::string_view line) {
       std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
       std::fflush(s.file);
     }
-    if (s.sinks.empty()) return;
+    if (s.sinks->empty()) return;
     sinks = s.sinks;
   }
-  for (auto& [id, sink] : sinks) sink(level, line);
+  for (const auto& [id, sink] : *sinks) sink(level, line);
 }
 
 void Log::setVerbose(bool verbose) { std::lock_guard lock(state().mutex); state().verbose = verbose; }
@@ -75,13 +80,18 @@ int Log::addSink(Sink sink) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.sinks.emplace(id, std::move(sink));
+  auto next = std::make_shared<LogState::Sinks>(*s.sinks);
+  next->emplace_back(id, std::move(sink));
+  s.sinks = std::move(next);
   return id;
 }
 
 void Log::removeSink(int id) {
-  std::lock_guard lock(state().mutex);
-  state().sinks.erase(id);
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  auto next = std::make_shared<LogState::Sinks>(*s.sinks);
+  std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+  s.sinks = std::move(next);
 }
 
 LogCapture::LogCapture() {
