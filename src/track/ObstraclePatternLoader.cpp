@@ -1,11 +1,11 @@
 #include "src/track/ObstraclePatternLoader.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 
 namespace tarnwick {
@@ -148,16 +148,14 @@ ObstraclePatternLoader::Result ObstraclePatternLoader::parse(std::string_view te
 }
 
 ObstraclePatternLoader::Result ObstraclePatternLoader::loadFile(const std::string& path, const TemplateCheck& templateExists) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = tw::Files::readText(path);
+  if (!text) {
     Result r;
     r.errors.push_back("Obstracle patterns: cannot read " + path + "; no patterns loaded");
     tw::Log::error(r.errors.back());
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), templateExists);
+  return parse(*text, templateExists);
 }
 
 ObstraclePatternLoader::Result ObstraclePatternLoader::load(const TemplateCheck& templateExists) {
