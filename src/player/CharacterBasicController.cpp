@@ -297,7 +297,7 @@ void CharacterBasicController::transferCharacterData(const CharacterBasicControl
 
 void CharacterBasicController::onControllerColliderHit(const tw::ControllerHit& hit) {
   lastCollidedObjectWithCharacterController = hit.gameObject;
-  tw::Log::info("CC Collided with  ", hit.gameObject ? hit.gameObject->name() : std::string(), " ",
+  tw::Log::info("CC Collided with  ", hit.gameObject ? std::string_view(hit.gameObject->name()) : std::string_view(), " ",
                 tw::Time::time());
 }
 
