@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -51,7 +52,29 @@ void syncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+  return buf;
+}
+
 }  // namespace
+
+std::string Files::moveDatabaseAside(const std::string& path, std::error_code& ec) {
+  const std::string stem = path + ".corrupt-" + utcStamp();
+  std::string aside = stem;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  std::error_code ignored;
+  if (ec) fs::remove_all(path, ignored);
+  fs::rename(path + "-wal", aside + "-wal", ignored);
+  if (ignored) fs::remove(path + "-wal", ignored);
+  fs::remove(path + "-shm", ignored);
+  return aside;
+}
 
 std::optional<std::string> Files::readText(const fs::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");

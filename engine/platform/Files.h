@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tw {
 
@@ -22,6 +23,12 @@ class Files {
   static bool exists(const std::filesystem::path& path);
   // true when the file is gone afterwards (including when it never existed).
   static bool remove(const std::filesystem::path& path);
+
+  // Moves a database the stores cannot use aside as "<path>.corrupt-<UTC time>" (numbered when
+  // that name is taken), its write-ahead log with it, and drops its index, so a fresh database
+  // at path replays nothing of the old one. A file that cannot be moved is removed. Returns the
+  // new name; ec tells whether the move failed.
+  static std::string moveDatabaseAside(const std::string& path, std::error_code& ec);
 
   // Tests replace the final rename to play a crash between writing and renaming.
   using RenameFn = std::function<int(const char* from, const char* to)>;

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace tw {
 
@@ -31,15 +31,6 @@ bool fileIsBad(int code) {
     default:
       return false;
   }
-}
-
-std::string timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-  return buf;
 }
 
 bool exec(sqlite3* db, const char* sql, int& code) {
@@ -184,17 +175,9 @@ void KeyValueStore::ensureOpen() {
 }
 
 void KeyValueStore::moveAside(const std::string& path) {
-  std::string aside = path + ".corrupt-" + timestamp();
   std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
+  const std::string aside = Files::moveDatabaseAside(path, ec);
   const std::string result = ec ? " could not be moved aside (" + ec.message() + ")" : " moved to " + aside;
-  if (ec) fs::remove_all(path, ec);
-  // The log and index belong to the bad file; a fresh database must not replay them.
-  std::error_code ignored;
-  fs::rename(path + "-wal", aside + "-wal", ignored);
-  if (ignored) fs::remove(path + "-wal", ignored);
-  fs::remove(path + "-shm", ignored);
   Log::error("KeyValueStore: ", path, " is unreadable or corrupt;", result, "; starting a fresh store");
 }
 

@@ -3,26 +3,17 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace tw {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-  return buf;
-}
 
 bool healthy(sqlite3* db, int& code) {
   sqlite3_stmt* check = nullptr;
@@ -146,16 +137,8 @@ int LocalStore::openAt(const std::string& path, std::string_view schema) {
 }
 
 void LocalStore::moveAside(const std::string& path) {
-  std::string aside = path + ".corrupt-" + timestamp();
   std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) fs::remove_all(path, ec);
-  // The log and index belong to the bad file; a fresh database must not replay them.
-  std::error_code ignored;
-  fs::rename(path + "-wal", aside + "-wal", ignored);
-  if (ignored) fs::remove(path + "-wal", ignored);
-  fs::remove(path + "-shm", ignored);
+  Files::moveDatabaseAside(path, ec);
   Log::error(owner_, ": ", path, " is unreadable or corrupt; moved aside, starting a fresh store");
 }
 

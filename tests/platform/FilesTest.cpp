@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
@@ -77,6 +79,33 @@ TEST(Files, UnwritableTargetsFailSoftly) {
   EXPECT_EQ(Files::readText(dir.file("taken/inner")), "inside");
   EXPECT_EQ(entries(dir.path()), 1);
   EXPECT_EQ(log.lines().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, ADatabaseMovedAsideTakesItsLogAndDropsItsIndexUnderAFreshName) {
+  TempDir dir;
+  const std::string db = dir.file("store.sqlite");
+  std::error_code ec;
+  // Twice within the same second: the second copy gets a numbered name, the first is kept.
+  std::vector<std::string> asides;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Files::writeTextAtomic(db, "db" + std::to_string(i)));
+    ASSERT_TRUE(Files::writeTextAtomic(db + "-wal", "log" + std::to_string(i)));
+    ASSERT_TRUE(Files::writeTextAtomic(db + "-shm", "index"));
+    asides.push_back(Files::moveDatabaseAside(db, ec));
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_FALSE(fs::exists(db));
+    EXPECT_FALSE(fs::exists(db + "-wal"));
+    EXPECT_FALSE(fs::exists(db + "-shm"));
+    EXPECT_EQ(Files::readText(asides.back() + "-wal").value_or(""), "log" + std::to_string(i));
+  }
+  EXPECT_NE(asides[0], asides[1]);
+  EXPECT_EQ(Files::readText(asides[0]).value_or(""), "db0");
+  EXPECT_EQ(Files::readText(asides[1]).value_or(""), "db1");
+  EXPECT_EQ(entries(dir.path()), 4);
 }
 
 }  // namespace
