@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/Font.h"
 
@@ -9,16 +12,34 @@ namespace tw {
 
 namespace {
 
-std::vector<std::string> layoutLines(const Font& font, const Text& t, float size, float width) {
-  if (t.wrap) return font.wrap(t.text, size, width);
-  std::vector<std::string> lines;
+// The lines to draw, as views into the text, or into wrapped, which then owns them.
+void layoutLines(const Font& font, const Text& t, float size, float width, std::vector<std::string>& wrapped,
+                 std::vector<std::string_view>& lines) {
+  lines.clear();
+  if (t.wrap) {
+    wrapped = font.wrap(t.text, size, width);
+    lines.assign(wrapped.begin(), wrapped.end());
+    return;
+  }
+  const std::string_view text = t.text;
   size_t start = 0;
   for (;;) {
-    size_t nl = t.text.find('\n', start);
-    lines.push_back(t.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) return lines;
+    size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    if (nl == std::string_view::npos) return;
     start = nl + 1;
   }
+}
+
+// Every label is drawn every frame, on the main thread only: the line lists are reused.
+struct LineScratch {
+  std::vector<std::string> wrapped;
+  std::vector<std::string_view> lines;
+  std::vector<float> widths;
+};
+LineScratch& scratch() {
+  static LineScratch s;
+  return s;
 }
 
 }  // namespace
@@ -26,8 +47,10 @@ std::vector<std::string> layoutLines(const Font& font, const Text& t, float size
 glm::vec2 Text::preferredSize(float width) const {
   auto font = Font::get(bold);
   glm::vec2 size{0.0f};
-  auto lines = layoutLines(*font, *this, fontSize, width);
-  for (const auto& l : lines) size.x = std::max(size.x, font->measure(l, fontSize).x);
+  std::vector<std::string> wrapped;
+  std::vector<std::string_view> lines;
+  layoutLines(*font, *this, fontSize, width, wrapped, lines);
+  for (std::string_view l : lines) size.x = std::max(size.x, font->measure(l, fontSize).x);
   size.y = static_cast<float>(lines.size()) * font->lineHeight(fontSize) * lineSpacing;
   return size;
 }
@@ -42,7 +65,12 @@ void Text::draw(const UiDrawContext& ctx) const {
   if (!font->valid()) return;
 
   const UiRect& r = ctx.rect;
-  const auto lines = layoutLines(*font, *this, size, r.width());
+  LineScratch& ls = scratch();
+  layoutLines(*font, *this, size, r.width(), ls.wrapped, ls.lines);
+  const std::vector<std::string_view>& lines = ls.lines;
+  // Measured once: the shadow and the eight outline passes reuse the widths.
+  ls.widths.clear();
+  for (std::string_view line : lines) ls.widths.push_back(font->measure(line, size).x);
   const float lineStep = font->lineHeight(size) * lineSpacing;
   const float blockHeight = lineStep * static_cast<float>(lines.size());
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -53,10 +81,10 @@ void Text::draw(const UiDrawContext& ctx) const {
   auto drawPass = [&](glm::vec2 offset, const glm::vec4& passColor) {
     const uint32_t packed = packColor(passColor);
     float ly = y;
-    for (const auto& line : lines) {
-      float w = font->measure(line, size).x;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const float w = ls.widths[i];
       float x = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
-      font->draw(ctx.list, line, glm::vec2(x, ly) + offset, size, packed);
+      font->draw(ctx.list, lines[i], glm::vec2(x, ly) + offset, size, packed);
       ly += lineStep;
     }
   };
