@@ -8,14 +8,19 @@ namespace tarnwick {
 
 void EffectAutoHide::onEnable() {
   elapsed_ = 0.0f;
-  for (tw::ParticleSystem* ps : gameObject().getComponentsInChildren<tw::ParticleSystem>())
+  particles_.clear();
+  for (tw::ParticleSystem* ps : gameObject().getComponentsInChildren<tw::ParticleSystem>()) {
+    particles_.emplace_back(ps);
     if (!waitForStop || !ps->isPlaying()) ps->play();
+  }
 }
 
 void EffectAutoHide::update() {
   elapsed_ += tw::Time::deltaTime();
   if (elapsed_ < minimumTime) return;
-  for (tw::ParticleSystem* ps : gameObject().getComponentsInChildren<tw::ParticleSystem>()) {
+  for (const tw::Ref<tw::ParticleSystem>& ref : particles_) {
+    const tw::ParticleSystem* ps = ref.get();
+    if (!ps || !ps->isActiveAndEnabled()) continue;  // a part removed or switched off waits for nothing
     if (ps->aliveCount() > 0) return;
     if (ps->isPlaying() && (waitForStop || ps->settings.looping)) return;
   }

@@ -3,7 +3,14 @@
 // and switches the object off (or removes it) once they have died down, so the game can simply
 // switch the effect on again next time.
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace tw {
+class ParticleSystem;
+}
 
 namespace tarnwick {
 
@@ -18,6 +25,8 @@ class EffectAutoHide : public tw::Component {
 
  private:
   float elapsed_ = 0.0f;
+  // Gathered when switched on, so the wait does not search the subtree every frame.
+  std::vector<tw::Ref<tw::ParticleSystem>> particles_;
 };
 
 }  // namespace tarnwick
