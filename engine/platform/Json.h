@@ -2,12 +2,15 @@
 // JSON for plain records on nlohmann's ordered_json, which keeps keys in the order they were
 // written: the stored files have a fixed key order. Nothing here throws.
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tw {
 
@@ -43,9 +46,22 @@ class Json {
           return fallback;
         return static_cast<T>(d);
       }
-      return it->is_number() ? it->template get<T>() : fallback;
+      // Whole numbers outside T would wrap around: 4294967295 is no -1.
+      if (it->is_number_unsigned()) {
+        const uint64_t u = it->template get<uint64_t>();
+        return std::in_range<T>(u) ? static_cast<T>(u) : fallback;
+      }
+      if (it->is_number_integer()) {
+        const int64_t i = it->template get<int64_t>();
+        return std::in_range<T>(i) ? static_cast<T>(i) : fallback;
+      }
+      return fallback;
     } else if constexpr (std::is_floating_point_v<T>) {
-      return it->is_number() ? it->template get<T>() : fallback;
+      if (!it->is_number()) return fallback;
+      // A double beyond T's range has no value in T (1e300 is no float).
+      const double d = it->template get<double>();
+      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return fallback;
+      return static_cast<T>(d);
     } else if constexpr (std::is_convertible_v<std::string, T>) {
       return it->is_string() ? T(it->template get<std::string>()) : fallback;
     } else {

@@ -52,6 +52,33 @@ TEST(Json, GetFallsBackOnMissingOrWrongType) {
   EXPECT_EQ(Json::get(Json::Value::array(), "i", 5), 5);
 }
 
+TEST(Json, GetFallsBackOnNumbersOutsideTheType) {
+  auto v = Json::parse(R"({"max":2147483647,"over":2147483648,"under":-2147483649,"u64":18446744073709551615,
+                           "neg":-1,"bigFloat":1e300,"small":-3.5e38})", "t");
+  ASSERT_TRUE(v);
+  struct Case {
+    const char* key;
+    int asInt;
+    uint32_t asUnsigned;
+    float asFloat;
+  };
+  const Case cases[] = {
+      {"max", 2147483647, 2147483647u, 2147483647.0f},
+      {"over", -7, 2147483648u, 2147483648.0f},
+      {"under", -7, 7u, -2147483649.0f},
+      {"u64", -7, 7u, 18446744073709551615.0f},
+      {"neg", -1, 7u, -1.0f},
+      {"bigFloat", -7, 7u, -7.0f},
+      {"small", -7, 7u, -7.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Json::get(*v, c.key, -7), c.asInt) << c.key;
+    EXPECT_EQ(Json::get(*v, c.key, 7u), c.asUnsigned) << c.key;
+    EXPECT_FLOAT_EQ(Json::get(*v, c.key, -7.0f), c.asFloat) << c.key;
+  }
+  EXPECT_DOUBLE_EQ(Json::get(*v, "bigFloat", 0.0), 1e300);
+}
+
 TEST(Json, FileRoundTrip) {
   TempDir dir;
   Json::Value v = {{"b", 2}, {"a", 1}};
