@@ -36,6 +36,16 @@ LogState& state() {
   static LogState s;
   return s;
 }
+}  // namespace
+
+// Called with the state's mutex held after any change to who hears info lines.
+struct LogListeners {
+  static void refresh(const LogState& s) {
+    Log::infoWanted_.store((s.console && s.verbose) || s.file || !s.sinks->empty(), std::memory_order_relaxed);
+  }
+};
+
+namespace {
 const char* prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Warning: return "warning: ";
@@ -63,17 +73,28 @@ void Log::write(LogLevel level, std::string_view line) {
   for (const auto& [id, sink] : *sinks) sink(level, line);
 }
 
-void Log::setVerbose(bool verbose) { std::lock_guard lock(state().mutex); state().verbose = verbose; }
-void Log::setConsoleEnabled(bool enabled) { std::lock_guard lock(state().mutex); state().console = enabled; }
+void Log::setVerbose(bool verbose) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
+  LogListeners::refresh(s);
+}
+
+void Log::setConsoleEnabled(bool enabled) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.console = enabled;
+  LogListeners::refresh(s);
+}
 
 bool Log::setFile(const std::string& path) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
-  if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "a");
-  return s.file != nullptr;
+  if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+  LogListeners::refresh(s);
+  return path.empty() || s.file != nullptr;
 }
 
 int Log::addSink(Sink sink) {
@@ -83,6 +104,7 @@ int Log::addSink(Sink sink) {
   auto next = std::make_shared<LogState::Sinks>(*s.sinks);
   next->emplace_back(id, std::move(sink));
   s.sinks = std::move(next);
+  LogListeners::refresh(s);
   return id;
 }
 
@@ -92,6 +114,7 @@ void Log::removeSink(int id) {
   auto next = std::make_shared<LogState::Sinks>(*s.sinks);
   std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
   s.sinks = std::move(next);
+  LogListeners::refresh(s);
 }
 
 LogCapture::LogCapture() {

@@ -2,6 +2,7 @@
 // One-line logging: values are concatenated as they come, the way the game's log lines read.
 // Booleans print as "True"/"False", floats in their shortest round-trip form ("0.1", "2").
 
+#include <atomic>
 #include <charconv>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -68,8 +69,12 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  // Info lines nobody reads (console quiet, no file, no sink) are not even formatted: the game
+  // writes several every frame.
   template <class... Args>
-  static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
+  static void info(const Args&... args) {
+    if (infoWanted_.load(std::memory_order_relaxed)) write(LogLevel::Info, concat(args...));
+  }
   template <class... Args>
   static void warning(const Args&... args) { write(LogLevel::Warning, concat(args...)); }
   template <class... Args>
@@ -86,6 +91,10 @@ class Log {
   // Extra sinks (tests, overlays); returns an id for removeSink.
   static int addSink(Sink sink);
   static void removeSink(int id);
+
+ private:
+  friend struct LogListeners;
+  static inline std::atomic<bool> infoWanted_{false};
 };
 
 // Collects every line written while it lives; tests read it.

@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../platform/TempDir.h"
 
 #include "engine/core/Log.h"
 
 using namespace tw;
 
 namespace {
+
+// Counts how often a line carrying it is formatted.
+struct FormatProbe {
+  int* formatted;
+};
+std::ostream& operator<<(std::ostream& out, const FormatProbe& p) {
+  ++*p.formatted;
+  return out << "probe";
+}
 
 TEST(Log, SinksAddedOrRemovedByASinkTakeEffectFromTheNextLine) {
   std::vector<std::string> first, second;
@@ -28,6 +42,35 @@ TEST(Log, SinksAddedOrRemovedByASinkTakeEffectFromTheNextLine) {
   EXPECT_EQ(first, std::vector<std::string>{"one"});
   EXPECT_EQ(second, std::vector<std::string>{"two 2"});
   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"one", "two 2", "three"}));
+}
+
+TEST(Log, InfoLinesAreFormattedOnlyWhenSomethingHearsThem) {
+  Log::setVerbose(false);
+  int formatted = 0;
+  Log::info("quiet ", FormatProbe{&formatted});
+  EXPECT_EQ(formatted, 0);
+  {
+    LogCapture capture;
+    Log::info("heard ", FormatProbe{&formatted});
+    EXPECT_EQ(formatted, 1);
+    EXPECT_TRUE(capture.contains("heard probe"));
+  }
+  Log::info("quiet again ", FormatProbe{&formatted});
+  EXPECT_EQ(formatted, 1);
+
+  TempDir dir;
+  ASSERT_TRUE(Log::setFile(dir.file("game.log")));
+  Log::info("to the file ", FormatProbe{&formatted});
+  Log::setFile("");
+  EXPECT_EQ(formatted, 2);
+  std::ostringstream written;
+  written << std::ifstream(dir.file("game.log")).rdbuf();
+  EXPECT_EQ(written.str(), "to the file probe\n");
+  // Warnings always reach the console, so they are always formatted.
+  Log::setConsoleEnabled(false);
+  Log::info("nobody ", FormatProbe{&formatted});
+  Log::setConsoleEnabled(true);
+  EXPECT_EQ(formatted, 2);
 }
 
 }  // namespace
