@@ -29,14 +29,28 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::refreshActiveInHierarchy() {
+  // The whole subtree takes its new state before any hook runs, so an onEnable that looks at its
+  // children (or an onDisable) sees them as they now are.
+  if (!refreshActiveFlags()) return;
+  notifyActiveChanged(activeInHierarchy_);
+}
+
+bool GameObject::refreshActiveFlags() {
   Transform* parent = transform_.parent();
   bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
-  if (now == activeInHierarchy_) return;
+  if (now == activeInHierarchy_) return false;
   activeInHierarchy_ = now;
-  // Index loop: a hook may add components to this object.
+  for (Transform* c : transform_.children()) c->gameObject().refreshActiveFlags();
+  return true;
+}
+
+void GameObject::notifyActiveChanged(bool nowActive) {
+  // A part switched off on its own stayed off, and so did everything under it.
+  if (nowActive && !activeInHierarchy_) return;
+  // Index loops: a hook may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->refreshLive();
   for (size_t i = 0; i < transform_.children().size(); ++i)
-    transform_.children()[i]->gameObject().refreshActiveInHierarchy();
+    transform_.children()[i]->gameObject().notifyActiveChanged(nowActive);
 }
 
 void GameObject::onParentChanged() {

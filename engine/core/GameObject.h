@@ -107,6 +107,9 @@ class GameObject : public Object {
   friend class Scene;
   void attach(std::unique_ptr<Component> c);
   void refreshActiveInHierarchy();
+  // The two halves: flags for the subtree (true when this object's changed), then the hooks.
+  bool refreshActiveFlags();
+  void notifyActiveChanged(bool nowActive);
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

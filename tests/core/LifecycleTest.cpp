@@ -131,6 +131,38 @@ TEST_F(CoreFixture, InactiveObjectsGetNoUpdatesAndHearEnableDisable) {
   EXPECT_EQ(trace, (std::vector<std::string>{"c.onDisable", "c.onEnable", "c.update", "c.lateUpdate"}));
 }
 
+TEST_F(CoreFixture, HooksOfASwitchedSubtreeSeeItsChildrenAsTheyNowAre) {
+  // What a parent's hook sees of its child, in the order the hooks run.
+  struct Watcher : Probe {
+    using Probe::Probe;
+    GameObject* child = nullptr;
+    std::vector<bool> childActive;
+    void onEnable() override {
+      Probe::onEnable();
+      if (child) childActive.push_back(child->activeInHierarchy());
+    }
+    void onDisable() override {
+      Probe::onDisable();
+      childActive.push_back(child->activeInHierarchy());
+    }
+  };
+  GameObject* parent = GameObject::create("parent");
+  Watcher& w = parent->addComponent<Watcher>("p");
+  GameObject* child = GameObject::create("child", &parent->transform());
+  child->addComponent<Probe>("c");
+  GameObject* off = GameObject::create("off", &child->transform());
+  off->addComponent<Probe>("off");
+  off->setActive(false);
+  w.child = child;
+  step();
+  trace.clear();
+  for (bool active : {false, true, false, true}) parent->setActive(active);
+  EXPECT_EQ(w.childActive, (std::vector<bool>{false, true, false, true}));
+  // Parents first both ways; the part switched off on its own hears nothing.
+  EXPECT_EQ(trace, (std::vector<std::string>{"p.onDisable", "c.onDisable", "p.onEnable", "c.onEnable",
+                                             "p.onDisable", "c.onDisable", "p.onEnable", "c.onEnable"}));
+}
+
 TEST_F(CoreFixture, StartWaitsForActivation) {
   GameObject* go = GameObject::create("go");
   go->setActive(false);

@@ -50,6 +50,7 @@ TEST(EffectAutoHide, SwitchesOffOnceItsParticlesHaveDiedAndPlaysAgainWhenSwitche
     e.root->setActive(true);
     engine.frame(1.0f / 30.0f);
     EXPECT_GT(e.own->aliveCount(), 0) << round;
+    EXPECT_GT(e.child->aliveCount(), 0) << round;  // a child's particles replay too
     const int frames = framesUntilHidden(engine, *e.root);
     EXPECT_GE(frames, 14) << round;  // 0.5 s of particle life
     EXPECT_LE(frames, 20) << round;
