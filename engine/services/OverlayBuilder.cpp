@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiSystem.h"
 
 namespace tw {
@@ -24,9 +25,7 @@ GameObject* OverlayBuilder::root(const std::string& name, const glm::vec4& backd
 
 GameObject* OverlayBuilder::node(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
                                  glm::vec2 size) {
-  GameObject* go = GameObject::create(name, &parent->transform());
-  go->addComponent<RectTransform>().place(anchor, position, size);
-  return go;
+  return ui::node(name, parent, anchor, position, size);
 }
 
 Image& OverlayBuilder::panel(GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
@@ -42,13 +41,7 @@ Image& OverlayBuilder::panel(GameObject* parent, glm::vec2 anchor, glm::vec2 pos
 
 Text& OverlayBuilder::label(GameObject* parent, const std::string& text, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, float fontSize, const glm::vec4& color, TextAlignment alignment, bool bold) {
-  Text& t = node("label", parent, anchor, position, size)->addComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = alignment;
-  t.bold = bold;
-  return t;
+  return ui::label(parent, text, anchor, position, size, fontSize, color, alignment, bold);
 }
 
 Button& OverlayBuilder::button(GameObject* parent, const std::string& text, glm::vec2 anchor, glm::vec2 position,

@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace tw;
@@ -41,21 +42,12 @@ const glm::vec4 kBlue{0.36f, 0.55f, 0.98f, 1};
 const glm::vec4 kCoral{0.98f, 0.45f, 0.42f, 1};
 const glm::vec4 kSun{1.0f, 0.78f, 0.28f, 1};
 
-GameObject* node(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-  GameObject* go = GameObject::create(name, &parent->transform());
-  go->addComponent<RectTransform>().place(anchor, pos, size);
-  return go;
-}
+using ui::node;
 
+// The demonstration lays its labels out from the left unless told otherwise.
 Text& label(GameObject* parent, const char* text, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float fontSize,
             glm::vec4 color, TextAlignment align = TextAlignment::Left, bool bold = false) {
-  Text& t = node("label", parent, anchor, pos, size)->addComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = align;
-  t.bold = bold;
-  return t;
+  return ui::label(parent, text, anchor, pos, size, fontSize, color, align, bold);
 }
 
 GameObject* pill(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color,
