@@ -11,6 +11,7 @@ Engine::Engine() {
   if (current_) Log::error("Engine: a second engine was created; the newest one is current");
   current_ = this;
   Time::reset();
+  Object::resetInstanceIds();
   persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
   active_ = std::make_unique<Scene>(-1, "Untitled");
 }

@@ -19,7 +19,7 @@ struct Anchor {
 
 class Object {
  public:
-  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
+  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})), instanceId_(nextInstanceId_++) {}
   virtual ~Object() { anchor_->object = nullptr; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -30,6 +30,11 @@ class Object {
   virtual bool isGoingAway() const { return destroying_; }
 
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+  // Running number of this object in its engine's life, from 1: what logs print to tell
+  // objects apart. A new engine counts afresh, so two runs with one seed log the same ids.
+  int instanceId() const { return instanceId_; }
+  // Engine use: a new engine starts counting at 1 again.
+  static void resetInstanceIds() { nextInstanceId_ = 1; }
   // Engine use: flags the object as going away at the end of the frame.
   void markDestroyingFlag() { destroying_ = true; }
 
@@ -38,6 +43,8 @@ class Object {
 
  private:
   std::shared_ptr<detail::Anchor> anchor_;
+  int instanceId_;
+  static inline int nextInstanceId_ = 1;
 };
 
 // Weak reference: null when empty or once the object it names has been destroyed.

@@ -68,7 +68,7 @@ class Transform {
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
   glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
-  // Unity-style capitalised alias used by the game code.
+  // Capitalised alias: the name the game code calls it by.
   glm::vec3 TransformPoint(const glm::vec3& local) const { return transformPoint(local); }
 
   // Bumped whenever the world matrix changes, so followers (colliders) can skip still objects.

@@ -66,7 +66,7 @@ class Input {
   static void injectMouse(glm::vec2 pos, bool buttonDown);
   static void injectWheel(float notches);
   static void injectText(std::string utf8);
-  // Lowest finger id not held by a live touch (Unity-style small ids).
+  // Lowest finger id not held by a live touch: ids stay small and are reused as fingers lift.
   static int freeFingerId();
   // Forgets everything (tests, focus loss).
   static void reset();

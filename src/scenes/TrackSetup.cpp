@@ -95,6 +95,7 @@ ScoreController& buildScorePanel(LevelManager& level) {
 
 void buildRoad() {
   tw::Templates& templates = tw::Engine::instance().templates();
+  tw::Engine::BuildScope placing;  // segments wake where they lie: their scenery follows from it
   tw::GameObject* road = tw::GameObject::create("road");
   // One segment behind the start so the first frames show road under the camera, then the first
   // one the repeater lays from.

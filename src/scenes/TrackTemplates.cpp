@@ -1,5 +1,7 @@
 #include "src/scenes/TrackTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -38,6 +40,8 @@ using glm::vec3;
 using glm::vec4;
 namespace shapes = track_shapes;
 namespace models = track_models;
+
+constexpr float kCandyHalfSize = 0.4f;  // units: half the candy's pickup volume
 
 // Meshes and materials are made on first use and shared by every copy.
 struct Shared {
@@ -78,8 +82,16 @@ void addFormation(tw::GameObject& root, const std::function<void(ObstracleCandyC
   f.candyTransform = holder;
   shape(f);
   f.generateCandy();
-  for (auto& candy : f.candyArray)
-    if (candy) candy->setActive(false);
+  // The recycler spans the formation too: an object removed at the end of its model would take
+  // the candies beyond it before the child reaches them.
+  float reach = 0.0f;
+  for (auto& candy : f.candyArray) {
+    if (!candy) continue;
+    candy->setActive(false);
+    reach = std::max(reach, root.transform().inverseTransformPoint(candy->transform().position()).z + kCandyHalfSize);
+  }
+  if (auto* recycle = root.getComponent<RecycleMesh>())
+    recycle->meshSizeAlongLength = std::max(recycle->meshSizeAlongLength, reach);
 }
 
 void obstacleRoot(tw::GameObject& root) { root.setLayer(kLayerRoadObstracle); }
@@ -185,7 +197,7 @@ void buildCandy(tw::GameObject& root, const Shared& s) {
   root.setLayer(kLayerPickup);
   auto& trigger = root.addComponent<tw::BoxCollider>();
   trigger.isTrigger = true;
-  trigger.size = vec3(0.8f);
+  trigger.size = vec3(kCandyHalfSize * 2.0f);
   root.addComponent<CandyCollisionDetection>();
   root.addComponent<magnetAttractCandyController>();
   tw::GameObject* model = tw::GameObject::create("model", &root.transform());
@@ -209,13 +221,29 @@ void buildPower(tw::GameObject& root, const char* tag, const Shared& s) {
   root.addComponent<tw::BlobShadow>().radius = 0.5f;
 }
 
-int nextSegmentVariant = 0;  // cosmetic: the scenery cycles without touching the game's random draws
+// The scenery of a segment follows from where it lies, so every run lays the same street and
+// the game's random draws are left alone. Chosen on waking, once the segment is in place.
+class RoadSegmentScenery : public tw::Component {
+ public:
+  std::shared_ptr<const std::vector<Shared>> variants;
+  tw::Ref<tw::MeshRenderer> renderer;
 
-void buildRoadSegment(tw::GameObject& root, const std::vector<Shared>& variants) {
+  void awake() override {
+    if (!variants || variants->empty() || !renderer) return;
+    const int n = static_cast<int>(variants->size());
+    const int slot = static_cast<int>(std::floor(transform().position().z / models::kSegmentLength + 0.5f));
+    renderer->mesh = (*variants)[static_cast<size_t>(((slot % n) + n) % n)].mesh;
+  }
+};
+
+void buildRoadSegment(tw::GameObject& root, const std::shared_ptr<const std::vector<Shared>>& variants) {
   root.setLayer(kLayerRoad);
-  const Shared& s = variants[static_cast<size_t>(nextSegmentVariant++ % models::kSegmentVariants)];
-  addRecycler(root, &addRoadModel(root, s));
+  tw::MeshRenderer& model = addRoadModel(root, variants->front());
+  addRecycler(root, &model);
   addBox(root, {0, -0.5f, 0}, {kLaneWidth * 3.0f + 6.6f, 1.0f, models::kSegmentLength});
+  auto& scenery = root.addComponent<RoadSegmentScenery>();
+  scenery.variants = variants;
+  scenery.renderer = &model;
 }
 
 void buildFog(tw::GameObject& root) {
@@ -297,7 +325,7 @@ void registerTrackTemplates(tw::Templates& templates) {
   auto magnet = lazy([] { return shared(models::magnet, vec3(0.25f, 0.05f, 0.05f)); });
   auto hammer = lazy([] { return shared(models::hammer, vec3(0.12f)); });
   auto boost = lazy([] { return shared(models::boost, vec3(0.1f, 0.3f, 0.5f)); });
-  auto roads = std::make_shared<std::vector<Shared>>();
+  auto roads = std::make_shared<std::vector<Shared>>();  // filled on first use
 
   templates.add(std::string(shapes::kBlank), buildBlank);
   templates.add(std::string(shapes::kCandyLine), buildCandyLine);
@@ -314,7 +342,7 @@ void registerTrackTemplates(tw::Templates& templates) {
   templates.add(kRoadSegmentTemplate, [roads](tw::GameObject& r) {
     if (roads->empty())
       for (int v = 0; v < models::kSegmentVariants; ++v) roads->push_back(shared([v] { return models::roadSegment(v); }));
-    buildRoadSegment(r, *roads);
+    buildRoadSegment(r, roads);
   });
   templates.add(kVolumetricFogTemplate, buildFog);
   templates.add(kCandyBonusTextTemplate, buildBonusText);

@@ -137,11 +137,13 @@ ObstraclePatternLoader::Result ObstraclePatternLoader::parse(std::string_view te
       }
     }
     if (ok) why = check(pattern, templateExists);
-    if (why.empty()) {
-      result.library.mSerializedObstracleArray.push_back(std::move(pattern));
-    } else {
+    if (!why.empty()) {
       fail(tw::concat("pattern ", index, " \"", pattern.name, "\" left out: ", why));
+      // Its slot stays, empty: closing the gap would move every later pattern down one index and
+      // let the difficulty ramp unlock it earlier than authored.
+      pattern.mObstracleArray.clear();
     }
+    result.library.mSerializedObstracleArray.push_back(std::move(pattern));
     ++index;
   }
   return result;

@@ -2,7 +2,8 @@
 // Reads the authored obstacle pattern library (assets/data/obstracle_patterns.json) and checks
 // every pattern against the invariants the generator relies on: three entries per row, a known
 // template in every entry, gaps and speeds zero or positive. A pattern that breaks one is left
-// out with an error line naming it, so one authoring slip never takes the track down.
+// out with an error line naming it, so one authoring slip never takes the track down; its slot
+// stays as an empty pattern, so every later pattern keeps its index.
 
 #include <functional>
 #include <string>

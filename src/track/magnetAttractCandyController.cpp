@@ -1,6 +1,5 @@
 #include "src/track/magnetAttractCandyController.h"
 
-#include <cstdint>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
@@ -19,7 +18,7 @@ void magnetAttractCandyController::startAttractEffect(tw::GameObject* target) {
   start = transform().position();
   elapsedTime = 0.0f;
   doAttract = true;
-  tw::Log::info("Start candy attract ", reinterpret_cast<std::uintptr_t>(this));
+  tw::Log::info("Start candy attract ", instanceId());
 }
 
 void magnetAttractCandyController::update() {

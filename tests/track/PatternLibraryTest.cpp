@@ -370,19 +370,19 @@ TEST(PatternLibrary, CarsHaveOpenRoadAheadOfThemInTheirPattern) {
       }
 }
 
-TEST(PatternLoader, BadPatternsAreLeftOutWithALineNamingThem) {
+TEST(PatternLoader, BadPatternsAreLeftOutWithALineNamingThemAndKeepTheirSlot) {
   struct Case {
     const char* row;
     const char* why;
   };
   const std::vector<Case> cases = {
-      {R"({"obstracleArray": ["a", "b"]})", "row 0: 2 lane entries instead of 3"},
-      {R"({"obstracleArray": ["a", "", "b"]})", "row 0: lane 1 names no template"},
-      {R"({"obstracleArray": ["a", "nope", "b"]})", "row 0: lane 1 names the unknown template \"nope\""},
+      {R"({"obstracleArray": ["a", "b"]})", "row 1: 2 lane entries instead of 3"},
+      {R"({"obstracleArray": ["a", "", "b"]})", "row 1: lane 1 names no template"},
+      {R"({"obstracleArray": ["a", "nope", "b"]})", "row 1: lane 1 names the unknown template \"nope\""},
       {R"({"positionWRTToPreviousElement": -1, "obstracleArray": ["a", "a", "a"]})",
-       "row 0: negative or non-finite positionWRTToPreviousElement"},
+       "row 1: negative or non-finite positionWRTToPreviousElement"},
       {R"({"obstracleArray": ["a", {"obstraclePrefab": "b", "velocityObstracle": -3}, "a"]})",
-       "row 0: lane 1 has a negative or non-finite velocityObstracle"},
+       "row 1: lane 1 has a negative or non-finite velocityObstracle"},
       {R"({"positionWRTToPreviousElement": "far", "obstracleArray": ["a", "a", "a"]})",
        "positionWRTToPreviousElement is not a number"},
       {R"({"obstracleArray": 3})", "a row has no obstracleArray"},
@@ -390,10 +390,16 @@ TEST(PatternLoader, BadPatternsAreLeftOutWithALineNamingThem) {
   auto exists = [](std::string_view n) { return n == "a" || n == "b"; };
   for (const Case& c : cases) {
     std::string json = std::string(R"({"mSerializedObstracleArray": [{"name": "good", "mObstracleArray": []},)") +
-                       R"({"name": "bad", "mObstracleArray": [)" + c.row + "]}]}";
+                       R"({"name": "bad", "mObstracleArray": [{"obstracleArray": ["a", "a", "a"]}, )" + c.row + "]}," +
+                       R"({"name": "later", "mObstracleArray": [{"obstracleArray": ["a", "b", "a"]}]}]})";
     ObstraclePatternLoader::Result r = ObstraclePatternLoader::parse(json, exists);
-    ASSERT_EQ(r.library.mSerializedObstracleArray.size(), 1u) << c.row;
-    EXPECT_EQ(r.library.mSerializedObstracleArray[0].name, "good");
+    // The refused pattern's slot stays, empty, so the one after it keeps index 2.
+    const auto& patterns = r.library.mSerializedObstracleArray;
+    ASSERT_EQ(patterns.size(), 3u) << c.row;
+    EXPECT_EQ(patterns[0].name, "good");
+    EXPECT_TRUE(patterns[1].mObstracleArray.empty()) << c.row;
+    EXPECT_EQ(patterns[2].name, "later");
+    EXPECT_EQ(patterns[2].mObstracleArray.size(), 1u);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], std::string("Obstracle patterns: pattern 1 \"bad\" left out: ") + c.why);
   }

@@ -14,6 +14,7 @@
 #include "src/scenes/TrackSetup.h"
 #include "src/scenes/TrackShapes.h"
 #include "src/scenes/TrackTemplates.h"
+#include "src/track/ObstracleCandyController.h"
 #include "src/track/ObstracleController.h"
 #include "src/track/RecycleMesh.h"
 #include "engine/animation/Animator.h"
@@ -71,8 +72,9 @@ TEST_F(TrackScene, BuildsTheWholeTrackAndWiresItToTheRunController) {
   EXPECT_EQ(g.obstracleXPositionShift, kLaneWidth);
   h.step();
   EXPECT_EQ(g.ArrayIndexUnlocked(), 30);
-  // The models are as long as the proof of passability assumes.
-  const std::vector<std::pair<std::string_view, float>> lengths = {
+  // Every recycler spans its model and its candies: nothing is removed while the child can
+  // still reach a candy of it, however slowly the camera follows.
+  const std::vector<std::pair<std::string_view, float>> models = {
       {track_shapes::kBlank, 0.0f},
       {track_shapes::kCandyLine, 0.0f},
       {track_shapes::kBarrierLow, track_shapes::kBarrierLowLength},
@@ -82,8 +84,19 @@ TEST_F(TrackScene, BuildsTheWholeTrackAndWiresItToTheRunController) {
       {track_shapes::kWagon, track_shapes::kWagonLength},
       {track_shapes::kTruckRamp, track_shapes::kRampLength},
   };
-  for (const auto& [name, length] : lengths)
-    EXPECT_NEAR(ObstracleController::recycleLengthOfTemplate(name), length, 0.05f) << name;
+  tw::GameObject* holder = tw::GameObject::create("holder");
+  holder->setActive(false);
+  for (const auto& [name, modelLength] : models) {
+    tw::GameObject* copy = h.engine().templates().instantiate(name, &holder->transform());
+    ASSERT_NE(copy, nullptr) << name;
+    const float length = copy->getComponent<RecycleMesh>()->meshSizeAlongLength;
+    EXPECT_NEAR(ObstracleController::recycleLengthOfTemplate(name), length, 1e-4f) << name;
+    EXPECT_GE(length, modelLength - 0.05f) << name;
+    if (auto* formation = copy->getComponent<ObstracleCandyController>())
+      for (const auto& candy : formation->candyArray)
+        EXPECT_GT(length, copy->transform().inverseTransformPoint(candy->transform().position()).z) << name;
+  }
+  EXPECT_GT(ObstracleController::recycleLengthOfTemplate(track_shapes::kCandyLine), 9.0f);
 }
 
 TEST_F(TrackScene, ARunLaysRecyclesAndStaysBounded) {
