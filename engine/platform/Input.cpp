@@ -38,6 +38,7 @@ Input::Slot* Input::find(int fingerId) {
 }
 
 void Input::beginFrame() {
+  events_.clear();
   std::erase_if(touches_, [](const Slot& s) { return isOver(s.touch.phase); });
   for (Slot& s : touches_) {
     s.touch.deltaPosition = glm::vec2(0.0f);
@@ -58,6 +59,7 @@ void Input::beginFrame() {
 
 void Input::injectTouch(int fingerId, TouchPhase phase, glm::vec2 pos, bool fromMouse) {
   Slot* s = find(fingerId);
+  if (phase == TouchPhase::Began || s) events_.push_back(TouchEvent{fingerId, phase, pos, fromMouse});
   if (phase == TouchPhase::Began) {
     if (s) {
       // A second down for a finger we think is held: the up was lost; start it afresh.
@@ -128,6 +130,7 @@ int Input::freeFingerId() {
 
 void Input::reset() {
   touches_.clear();
+  events_.clear();
   held_.fill(false);
   pressed_.fill(false);
   released_.fill(false);
@@ -144,6 +147,7 @@ void Input::reset() {
 void Input::cancelAll() {
   for (Slot& s : touches_) {
     if (isOver(s.touch.phase)) continue;
+    if (!s.endPending) events_.push_back(TouchEvent{s.touch.fingerId, TouchPhase::Canceled, s.touch.position, s.touch.fromMouse});
     if (s.touch.phase == TouchPhase::Began) {
       s.endPending = true;
       s.pendingPhase = TouchPhase::Canceled;

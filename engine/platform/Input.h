@@ -9,6 +9,10 @@
 //   down and up within one frame -> Began this frame, Ended the next, so no tap is lost.
 // Touches are listed in the order their fingers went down; positions are pixels with the
 // origin at the bottom-left of the screen.
+//
+// The phases above keep one state per finger and frame. A fast flick can move and lift within
+// one frame; touchEvents() keeps every down, move and up of the frame in the order they came,
+// for readers that must see each step.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +33,14 @@ struct Touch {
   bool fromMouse = false;         // the desktop mouse standing in for a finger
 };
 
+// One finger event as it arrived this frame.
+struct TouchEvent {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended or Canceled
+  glm::vec2 position{0.0f};              // px, origin bottom-left
+  bool fromMouse = false;
+};
+
 enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, P, Return, Backspace, Delete, Tab, F11, F12, Home, End, Count };
 
 enum class PadButton { A, B, X, Y, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight, Count };
@@ -38,6 +50,9 @@ class Input {
   static int touchCount() { return static_cast<int>(touches_.size()); }
   // A default Touch (fingerId -1, Canceled) for an index out of range.
   static Touch getTouch(int i);
+  // Every touch event of this frame in arrival order (cleared by beginFrame). Events of fingers
+  // that were never seen going down are dropped, as they are from the touches.
+  static const std::vector<TouchEvent>& touchEvents() { return events_; }
 
   static bool getKey(Key k) { return keyBits(k, held_); }
   static bool getKeyDown(Key k) { return keyBits(k, pressed_); }
@@ -86,6 +101,7 @@ class Input {
   static Slot* find(int fingerId);
 
   static inline std::vector<Slot> touches_;
+  static inline std::vector<TouchEvent> events_;
   static inline std::array<bool, kKeys> held_{}, pressed_{}, released_{};
   static inline std::array<bool, kPad> padHeld_{}, padPressed_{}, padReleased_{};
   static inline glm::vec2 leftStick_{0.0f};

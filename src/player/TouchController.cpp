@@ -7,6 +7,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
 
 namespace tarnwick {
@@ -44,22 +47,28 @@ void TouchController::update() {
 
 void TouchController::detectTouch() {
   if (tw::Input::touchCount() == 0) return;
-  const tw::Touch touch = tw::Input::getTouch(0);
+  // Only the first touch counts; further fingers are ignored.
+  const int first = tw::Input::getTouch(0).fingerId;
   const float now = tw::Time::time();
-  const glm::vec3 p(touch.position.x, touch.position.y, 0.0f);
-  switch (touch.phase) {
+  for (const tw::TouchEvent& e : tw::Input::touchEvents())
+    if (e.fingerId == first) touchEvent(e, now);
+}
+
+void TouchController::touchEvent(const tw::TouchEvent& e, float now) {
+  const glm::vec3 p(e.position.x, e.position.y, 0.0f);
+  switch (e.phase) {
     case tw::TouchPhase::Began:
       dragStartTime = now;
       currentPsoition = p;
       dragStartPosition = p;
       lastScreenTouchTime = now;
-      isSwipping = true;
+      // A press on a button or panel belongs to the interface, not to the run.
+      isSwipping = !tw::UiSystem::isPointerOverUi(e.fingerId);
       break;
     case tw::TouchPhase::Moved:
       if (p != currentPsoition) {
         const glm::vec3 d = p - dragStartPosition;
-        const float threshold = touch.fromMouse ? kMouseSwipeThreshold : kTouchSwipeThreshold;
-        if (glm::length(d) > threshold && isSwipping) {
+        if (glm::length(d) > swipeThreshold(e.fromMouse) && isSwipping) {
           report(d.x, d.y);
           isSwipping = false;
         }
@@ -74,6 +83,13 @@ void TouchController::detectTouch() {
       isSwipping = false;
       break;
   }
+}
+
+float TouchController::swipeThreshold(bool fromMouse) {
+  const glm::vec2 reference = tw::Canvas::kReferenceResolution;
+  const float scale = std::min(static_cast<float>(tw::Screen::width()) / reference.x,
+                               static_cast<float>(tw::Screen::height()) / reference.y);
+  return (fromMouse ? kMouseSwipeThreshold : kTouchSwipeThreshold) * scale;
 }
 
 void TouchController::detectKeys() {

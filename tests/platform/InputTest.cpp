@@ -124,6 +124,41 @@ TEST_F(InputTest, FingersKeepTheOrderTheyWentDown) {
   EXPECT_EQ(phases(), "1S 2S 0S ");
 }
 
+TEST_F(InputTest, EveryTouchEventOfAFrameIsKeptInArrivalOrder) {
+  frame({finger(SDL_FINGERDOWN, 40, 0.5f, 0.5f)});
+  // A flick: two moves and the lift in one frame, a second finger in between, and events of a
+  // finger never seen going down.
+  frame({finger(SDL_FINGERMOTION, 40, 0.55f, 0.5f), finger(SDL_FINGERDOWN, 41, 0.1f, 0.1f),
+         finger(SDL_FINGERMOTION, 40, 0.6f, 0.5f), finger(SDL_FINGERMOTION, 99, 0.2f, 0.2f),
+         finger(SDL_FINGERUP, 40, 0.6f, 0.5f)});
+  struct Want {
+    int finger;
+    TouchPhase phase;
+    float x;
+  };
+  const std::vector<Want> want = {{0, TouchPhase::Moved, 297}, {1, TouchPhase::Began, 54},
+                                  {0, TouchPhase::Moved, 324}, {0, TouchPhase::Ended, 324}};
+  const std::vector<TouchEvent>& got = Input::touchEvents();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].fingerId, want[i].finger) << i;
+    EXPECT_EQ(got[i].phase, want[i].phase) << i;
+    EXPECT_FLOAT_EQ(got[i].position.x, want[i].x) << i;
+  }
+  // The frame's phases still show one state per finger.
+  EXPECT_EQ(phases(), "0E 1B ");
+  frame();
+  EXPECT_TRUE(Input::touchEvents().empty());
+  // The mouse's events are marked, and focus loss cancels what is still down.
+  frame({mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), mouseMove(40, 10)});
+  sdl.cancelAll();
+  ASSERT_EQ(Input::touchEvents().size(), 4u);
+  EXPECT_TRUE(Input::touchEvents()[0].fromMouse);
+  EXPECT_EQ(Input::touchEvents()[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::touchEvents()[2].phase, TouchPhase::Canceled);
+  EXPECT_EQ(Input::touchEvents()[3].phase, TouchPhase::Canceled);
+}
+
 TEST_F(InputTest, TapWithinOneFrameStillBegins) {
   frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)});
   EXPECT_EQ(phases(), "0B ");

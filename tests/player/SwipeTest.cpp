@@ -7,6 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "src/game/GameManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "src/player/TouchController.h"
 
 using namespace tarnwick;
@@ -26,12 +32,15 @@ struct RecorderComponent : tw::Component, Recorder {};
 
 class Swipe : public ::testing::Test {
  protected:
+  // The thresholds are reference-screen pixels; at the reference size they are window pixels.
   void SetUp() override {
+    tw::Screen::setSize(1080, 1920);
     h.gameManager().mCurrentGameState = STATE::RUNNING;
     touch = &tw::GameObject::create("Main Camera")->addComponent<TouchController>();
     touch->setSwipeListener(&rec);
     h.step();
   }
+  void TearDown() override { tw::Screen::setSize(tw::Screen::kDefaultWidth, tw::Screen::kDefaultHeight); }
   void state(STATE s) { GameManager::instance->mCurrentGameState = s; }
   using Strings = std::vector<std::string>;
 
@@ -67,6 +76,82 @@ TEST_F(Swipe, ThresholdAndDirectionAreJudgedAtTheFirstFramePastIt) {
     h.touchUp(start + c.d, c.mouse);
     EXPECT_EQ(rec.got, c.want) << c.d.x << "," << c.d.y << (c.mouse ? " mouse" : "");
   }
+}
+
+TEST_F(Swipe, AFlickWhoseLastMoveAndLiftShareAFrameSwipes) {
+  // The finger is down a frame, then moves past the threshold and lifts before the next frame.
+  h.touchDown({100, 100});
+  tw::Input::injectTouch(0, tw::TouchPhase::Moved, {130, 100});
+  tw::Input::injectTouch(0, tw::TouchPhase::Moved, {190, 104});
+  tw::Input::injectTouch(0, tw::TouchPhase::Ended, {190, 104});
+  h.step();
+  EXPECT_EQ(rec.got, Strings{"right"});
+  // The whole flick within one frame, down to up.
+  rec.got.clear();
+  h.step();
+  tw::Input::injectTouch(0, tw::TouchPhase::Began, {400, 400});
+  tw::Input::injectTouch(0, tw::TouchPhase::Moved, {400, 330});
+  tw::Input::injectTouch(0, tw::TouchPhase::Ended, {400, 330});
+  h.step();
+  h.step();
+  EXPECT_EQ(rec.got, Strings{"down"});
+  // A second finger's moves in the same frame are not the first touch's.
+  rec.got.clear();
+  h.touchDown({100, 100});
+  tw::Input::injectTouch(1, tw::TouchPhase::Began, {600, 600});
+  tw::Input::injectTouch(1, tw::TouchPhase::Moved, {900, 600});
+  tw::Input::injectTouch(0, tw::TouchPhase::Moved, {100, 120});
+  h.step();
+  EXPECT_TRUE(rec.got.empty());
+  EXPECT_TRUE(touch->isSwipping);
+}
+
+TEST_F(Swipe, ThresholdsScaleWithTheWindowAsTheInterfaceDoes) {
+  struct Case {
+    int width, height;
+    float touchPx;  // 50 reference px on this window; the mouse needs twice as far
+  };
+  const std::vector<Case> cases = {
+      {540, 960, 25.0f},     // the default window: half the reference
+      {1080, 2520, 50.0f},   // 9:21, as wide as the reference
+      {1920, 1080, 28.125f}, // 16:9 landscape: the reference's height sets the scale
+  };
+  for (const Case& c : cases) {
+    tw::Screen::setSize(c.width, c.height);
+    for (bool mouse : {false, true}) {
+      const float px = c.touchPx * (mouse ? 2.0f : 1.0f);
+      for (float d : {px - 0.5f, px + 0.5f}) {
+        rec.got.clear();
+        h.touchDown({10, 10}, mouse);
+        h.touchMove({10 + d, 10}, mouse);
+        h.touchUp({10 + d, 10}, mouse);
+        EXPECT_EQ(rec.got.size(), d > px ? 1u : 0u) << c.width << "x" << c.height << (mouse ? " mouse " : " touch ") << d;
+      }
+    }
+  }
+}
+
+TEST_F(Swipe, ADragThatBeginsOnTheInterfaceIsNotASwipe) {
+  tw::UiSystem::reset();
+  tw::GameObject* root = tw::GameObject::create("canvas");
+  root->addComponent<tw::RectTransform>();
+  root->addComponent<tw::Canvas>();
+  tw::GameObject* pause = tw::GameObject::create("pause", &root->transform());
+  // The canvas's top-left corner: window pixels x 0..300, y 1620..1920 from the bottom-left.
+  pause->addComponent<tw::RectTransform>().place({0, 0}, {0, 0}, {300, 300});
+  pause->addComponent<tw::Image>();
+  pause->addComponent<tw::Button>();
+  h.step();
+  h.touchDown({100, 1800});
+  h.touchMove({400, 1800});
+  h.touchUp({400, 1800});
+  EXPECT_TRUE(rec.got.empty());
+  // Beside the button the same drag swipes.
+  h.touchDown({100, 1000});
+  h.touchMove({400, 1000});
+  h.touchUp({400, 1000});
+  EXPECT_EQ(rec.got, Strings{"right"});
+  tw::UiSystem::reset();
 }
 
 TEST_F(Swipe, OneSwipePerTouchAtTheFrameThatPassesTheThreshold) {
