@@ -24,6 +24,7 @@
 #include "src/scenes/SchoolBusTemplate.h"
 #include "src/scenes/TrackSetup.h"
 #include "src/scenes/TutorialCanvas.h"
+#include "src/shop/AdsSdkManager.h"
 
 namespace tarnwick {
 
@@ -150,6 +151,8 @@ void buildLightAndFog() {
 }  // namespace
 
 void ensureGameManager() {
+  // The ads SDK's own persistent object, beside the game's.
+  ensureAdsSdkManager();
   if (GameManager::instance) return;
   tw::Templates& templates = tw::Engine::instance().templates();
   if (templates.has("GameManager")) templates.instantiate("GameManager");

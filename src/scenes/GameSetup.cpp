@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Paths.h"
 #include "src/autopilot/Autopilot.h"
 #include "src/game/GameLayers.h"
@@ -13,6 +14,7 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/RunnerTemplate.h"
+#include "src/shop/AdsSdkManager.h"
 
 namespace tarnwick {
 
@@ -53,6 +55,10 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
     root.addComponent<GameManager>().vehiclesToUnlockPrefabsArray = catalogue;
   });
   registerRunnerTemplates(templates);
+  {
+    const auto table = tw::Json::readFile(tw::Paths::assetPath("data/config.json"), "configuration table");
+    registerAdsSdkManager(templates, readAdsConfig(table ? *table : tw::Json::Value::object()), options.headless);
+  }
 
   engine.scenes().registerScene(0, "main_menu", [](tw::Scene&) {
     ensureGameManager();
