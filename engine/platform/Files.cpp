@@ -76,6 +76,15 @@ std::string Files::moveDatabaseAside(const std::string& path, std::error_code& e
   return aside;
 }
 
+std::string Files::moveAside(const std::string& path, std::error_code& ec) {
+  const std::string stem = path + ".corrupt-" + utcStamp();
+  std::string aside = stem;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (!ec) syncDirectory(fs::path(path).parent_path());
+  return aside;
+}
+
 std::optional<std::string> Files::readText(const fs::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {

@@ -29,6 +29,10 @@ class Files {
   // at path replays nothing of the old one. A file that cannot be moved is removed. Returns the
   // new name; ec tells whether the move failed.
   static std::string moveDatabaseAside(const std::string& path, std::error_code& ec);
+  // Moves a file the game cannot read aside as "<path>.corrupt-<UTC time>" (numbered when that
+  // name is taken), so a save that follows does not overwrite what the player had. Unlike the
+  // database helper it never removes: a file that cannot be moved stays. Returns the new name.
+  static std::string moveAside(const std::string& path, std::error_code& ec);
 
   // Tests replace the final rename to play a crash between writing and renaming.
   using RenameFn = std::function<int(const char* from, const char* to)>;

@@ -13,6 +13,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/CameraShaker.h"
 #include "engine/services/Haptics.h"
+#include "src/achievements/AchievementController.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameStartController.h"
@@ -28,6 +29,14 @@ namespace {
 void setState(STATE s) {
   if (GameManager* gm = GameManager::instance.get()) gm->mCurrentGameState = s;
 }
+
+bool isRunning() {
+  GameManager* gm = GameManager::instance.get();
+  return gm && gm->mCurrentGameState == STATE::RUNNING;
+}
+
+// The streak goal, granted once by its identifier.
+constexpr const char* kCandyBlastAchievement = "candy_blast";
 
 void analyticsEvent(const char* parameter, const char* value) {
   if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("levelmanager", parameter, value);
@@ -103,6 +112,9 @@ GameStats& LevelManager::getGameStat() {
 
 void LevelManager::onCharacterDistanceChange(float distance) {
   GameStats& record = getGameStat();
+  // With the values from before this change; goals are only earned while the run is on.
+  if (AchievementController* goals = mAchievementController.get(); goals && isRunning())
+    goals->checkForAchievements(record.score, record.candyCount);
   // Halves round to even: 1.5 -> 2, 2.5 -> 2.
   const int score = tw::roundToInt(distanceToScoreFactor * distance);
   if (ScoreController* texts = mScoreController.get()) texts->updateScoreText(score);
@@ -124,6 +136,8 @@ void LevelManager::onCharacterDistanceChange(float distance) {
 void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
   tw::Ref<tw::GameObject> candyRef(candy);
   GameStats& record = getGameStat();
+  if (AchievementController* goals = mAchievementController.get(); goals && isRunning())
+    goals->checkForAchievements(record.score, record.candyCount);
   CharacterBasicController* character = liveCharacter();
   const float now = tw::Time::time();
 
@@ -136,6 +150,10 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
       record.updateCandyCount(bonusOnConsecutiveCandyCollect);
       if (ScoreController* texts = mScoreController.get()) texts->updateCandyCountText(record.candyCount);
       if (candyBonusAudioSource) candyBonusAudioSource->play();
+      // A list without the streak goal simply has nothing to grant here.
+      if (AchievementController* goals = mAchievementController.get())
+        if (auto blast = goals->getAchievementByID(kCandyBlastAchievement); blast && !blast->hasAchieved)
+          goals->showAchievement(blast);
       record.lastCandyCollectTime = tw::Time::time();
       record.consecutiveCandyCollectCount = 0;
     }

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/services/CameraShaker.h"
+#include "src/achievements/AchievementController.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
@@ -65,6 +66,10 @@ void buildCamera(tw::GameObject& cam, const GameSceneOptions& options, tw::GameO
   auto& difficulty = cam.addComponent<GameDifficultyController>();
   difficulty.mLevelManager = &level;
   level.mGameDifficultyController = &difficulty;
+  auto& goals = cam.addComponent<AchievementController>();
+  goals.mLevelManager = &level;
+  goals.achievementArray = configuredAchievements().clone();
+  level.mAchievementController = &goals;
 
   cam.addComponent<TouchController>();
   cam.addComponent<tw::CameraShaker>();
@@ -149,6 +154,11 @@ void buildLightAndFog() {
 }
 
 }  // namespace
+
+AchievementsArray& configuredAchievements() {
+  static AchievementsArray list;
+  return list;
+}
 
 void ensureGameManager() {
   // The ads SDK's own persistent object, beside the game's.

@@ -3,6 +3,7 @@
 // follow camera; the spawn anchor; the track (or a plain road); light and fog.
 
 #include "engine/core/Scene.h"
+#include "src/achievements/AchievementItem.h"
 
 namespace tarnwick {
 
@@ -18,6 +19,10 @@ struct GameSceneOptions {
 };
 
 void buildGameScene(tw::Scene& scene, const GameSceneOptions& options);
+
+// The authored goals every achievement component is configured with (a stored list replaces
+// them when one exists); registerGame fills it, and each component gets a copy of its own.
+AchievementsArray& configuredAchievements();
 
 // Creates the persistent GameManager from its template unless one exists, as the loader does.
 void ensureGameManager();

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Paths.h"
+#include "src/achievements/AchievementItem.h"
 #include "src/autopilot/Autopilot.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
@@ -49,6 +50,8 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
     tw::Log::warning("Using the built-in vehicle catalogue (the runner alone)");
     catalogue = fallbackCatalogue();
   }
+
+  configuredAchievements() = loadAuthoredAchievements(tw::Paths::assetPath("data/achievements.json"));
 
   tw::Templates& templates = engine.templates();
   templates.add("GameManager", [catalogue](tw::GameObject& root) {
