@@ -18,7 +18,13 @@ std::vector<std::string> playedLog(uint32_t seed, float seconds) {
   tarnwick::registerGame(h.engine(), options);
   h.loadScene(1);
   h.advance(seconds);
-  return h.log().texts();
+  // Lines that name a stored file carry the path, and each launch has a data directory of its own.
+  std::vector<std::string> lines = h.log().texts();
+  const std::string dataDir = h.dataDir().string();
+  for (std::string& line : lines)
+    for (size_t at = line.find(dataDir); at != std::string::npos; at = line.find(dataDir, at))
+      line.replace(at, dataDir.size(), "<data>");
+  return lines;
 }
 
 // The second run in a process must start as the first did: no state left over in the process
