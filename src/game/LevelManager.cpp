@@ -16,11 +16,14 @@
 #include "src/achievements/AchievementController.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
+#include "src/game/GameOverPopupController.h"
 #include "src/game/GameStartController.h"
+#include "src/game/RevivePopupController.h"
 #include "src/game/ScoreController.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/track/CandyBonusBubbleText.h"
+#include "src/ui/ButtonController.h"
 
 namespace tarnwick {
 
@@ -37,6 +40,11 @@ bool isRunning() {
 
 // The streak goal, granted once by its identifier.
 constexpr const char* kCandyBlastAchievement = "candy_blast";
+
+STATE currentState() {
+  const GameManager* gm = GameManager::instance.get();
+  return gm ? gm->mCurrentGameState : STATE::MAIN_MENU;
+}
 
 void analyticsEvent(const char* parameter, const char* value) {
   if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("levelmanager", parameter, value);
@@ -86,6 +94,7 @@ void LevelManager::onStartGame() {
 
 void LevelManager::onStartSequenceComplete() {
   setState(STATE::RUNNING);
+  if (ButtonController* buttons = mButtonController.get()) buttons->showScoreCanvasPopup();
 }
 
 void LevelManager::onPauseGame() {
@@ -101,6 +110,9 @@ void LevelManager::onResumeGame() {
 void LevelManager::resetData() {
   mCurrentGameStat = std::make_unique<GameStats>();
   lastReportedScore_ = kNoScoreReported;
+  newBestThisRun_ = false;
+  reviveUsed_ = false;
+  gameOverShown_ = false;
   if (GameDifficultyController* d = mGameDifficultyController.get()) d->resetData();
 }
 
@@ -125,8 +137,10 @@ void LevelManager::onCharacterDistanceChange(float distance) {
   if (gm && score != lastReportedScore_) {
     newBest = gm->setHighScore(score);
     lastReportedScore_ = score;
+    if (newBest) newBestThisRun_ = true;
   }
   if (score > kHighScoreBannerMinimum && newBest && !record.hasShownHighScore) {
+    if (ButtonController* buttons = mButtonController.get()) buttons->showHighScore();
     // Set even when the banner could not show because another overlay was up.
     record.hasShownHighScore = true;
   }
@@ -185,20 +199,53 @@ void LevelManager::onGameOver() {
   if (gameoverCharacterHitAudio) gameoverCharacterHitAudio->play();
   if (tw::CameraShaker* shaker = tw::CameraShaker::instance()) shaker->shakeOnce(4.0f, 4.0f, 0.1f, 0.3f);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->getVibrationONOFF()) tw::Haptics::shared().vibrate();
-  if (getGameStat().hasRevived) {
-    delayAction(1.0f, [this] { gameOverPath(); });
+  ButtonController* buttons = mButtonController.get();
+  if (buttons) buttons->hideScoreCanvasPopup();
+  // The record marks the revive as used only once its slow motion is over; a crash inside the
+  // slow motion has had its revive all the same.
+  if (getGameStat().hasRevived || reviveUsed_) {
+    delayAction(kGameOverDelayAfterRevive, [this] { gameOverPath(); });
+    return;
   }
+  if (buttons) buttons->showRevivePopup();
+  if (RevivePopupController* revive = mRevivePopupController.get()) {
+    revive->openOffer();
+    revive->actionProgressComplete = [this](bool revived) {
+      if (revived) return;
+      if (ButtonController* b = mButtonController.get()) b->hideRevivePopup();
+      delayAction(kGameOverDelayAfterCountdown, [this] { gameOverPath(); });
+    };
+  }
+  delayAction(kReviveCountdownDelay, [this] {
+    // The player may have chosen already; the countdown then has nothing to count.
+    if (currentState() != STATE::GAME_OVER) return;
+    if (ButtonController* b = mButtonController.get())
+      if (tw::Animator* popup = b->mRevivePopupAnimator.get()) popup->play(ButtonController::kReviveProgressState);
+  });
 }
 
-// After a second crash, or when the revive countdown runs out: the game-over popup with the
-// count-up, the best score to the leaderboard and an interstitial advert. Each of those steps
-// belongs to a component of its own (popups, leaderboard front, advert manager); until they are
-// part of the scene the run simply rests in GAME_OVER.
-void LevelManager::gameOverPath() {}
+// After a second crash, or when the revive countdown has run out: the game-over popup with the
+// count-up, the best score to the leaderboard and an interstitial advert.
+void LevelManager::gameOverPath() {
+  // Delayed: by now the run may have been revived, or the popup opened by the other path.
+  if (currentState() != STATE::GAME_OVER || gameOverShown_) return;
+  gameOverShown_ = true;
+  GameStats& record = getGameStat();
+  if (ButtonController* buttons = mButtonController.get()) buttons->showGameoverPopup();
+  // The best score goes to the leaderboard through its app-wide front, once that is part of
+  // the persistent object; the advert manager's interstitial likewise.
+  if (GameOverPopupController* popup = mGameOverPopupController.get()) {
+    popup->updateGameoverPopup(record.score, record.candyCount);
+    popup->setNewBest(newBestThisRun_ && record.score > 0);
+  }
+  tw::Log::info("Game over");
+}
 
 void LevelManager::onReviveGame() {
   analyticsEvent("game_revive", "revived");
   if (reviveGameAudioSource) reviveGameAudioSource->play();
+  if (ButtonController* buttons = mButtonController.get()) buttons->hideRevivePopup();
+  reviveUsed_ = true;
   CharacterBasicController* character = liveCharacter();
   if (character) character->onRevivedGame();
   if (tw::GameObject* overlay = tw::GameObject::findWithTag("scene_loader"))
@@ -222,6 +269,9 @@ void LevelManager::onReviveGame() {
   setState(STATE::RUNNING);
   delayAction(kReviveSlowMotion, [this] {
     tw::Time::setTimeScale(1.0f);
+    // A crash inside the slow motion has put the panel away for the game-over popup.
+    if (currentState() == STATE::RUNNING)
+      if (ButtonController* buttons = mButtonController.get()) buttons->showScoreCanvasPopup();
     getGameStat().hasRevived = true;
   });
   tw::Log::info("Revive character");

@@ -39,6 +39,9 @@ class LevelManager : public tw::Component {
   static constexpr int kHighScoreBannerMinimum = 500;   // the banner needs a score above this
   static constexpr float kReviveClearRadius = 50.0f;    // units around the character
   static constexpr float kReviveSlowMotion = 1.2f;      // game s at half speed after a revive
+  static constexpr float kReviveCountdownDelay = 0.3f;   // game s from the crash to the countdown
+  static constexpr float kGameOverDelayAfterRevive = 1.0f;     // game s: second crash to popup
+  static constexpr float kGameOverDelayAfterCountdown = 1.3f;  // game s: countdown end to popup
 
   tw::Ref<GameStartController> mGameStartController;
   tw::Ref<ObstracleController> mObstracleController;
@@ -79,6 +82,8 @@ class LevelManager : public tw::Component {
   // The current run record; without one, a fresh zeroed record that is not kept.
   GameStats& getGameStat();
   bool hasGameStat() const { return mCurrentGameStat != nullptr; }
+  // Whether this run's score has beaten the stored best at some point.
+  bool isNewBestThisRun() const { return newBestThisRun_; }
 
   void start() override;
   void update() override;
@@ -92,6 +97,9 @@ class LevelManager : public tw::Component {
 
   float lastPitchUpdateTime = 0.0f;
   int lastReportedScore_ = kNoScoreReported;  // the score last offered as a best
+  bool newBestThisRun_ = false;
+  bool reviveUsed_ = false;     // revived in this run, slow motion over or not
+  bool gameOverShown_ = false;  // the game-over path ran: once per run
   std::unique_ptr<GameStats> mCurrentGameStat;
   GameStats scratchStat_;
 };

@@ -17,6 +17,7 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/ui/ButtonController.h"
 #include "src/game/TutorialCanvasController.h"
 
 namespace tarnwick {
@@ -360,10 +361,15 @@ void CharacterBasicController::setObjectActive(const tw::Ref<tw::GameObject>& ob
 void CharacterBasicController::boostStart(float& velocityBeforeBoost) {
   velocityBeforeBoost = currentVelocity;
   linearVelocity = currentVelocity + 2.0f;
-  // The HUD's candy multiplier badge arrives with the in-run buttons.
+  if (LevelManager* level = getLevelManager())
+    if (ButtonController* buttons = level->mButtonController.get()) buttons->showCandyMultiplier(2);
 }
 
-void CharacterBasicController::boostEnd(float velocityBeforeBoost) { linearVelocity = velocityBeforeBoost; }
+void CharacterBasicController::boostEnd(float velocityBeforeBoost) {
+  linearVelocity = velocityBeforeBoost;
+  if (LevelManager* level = getLevelManager())
+    if (ButtonController* buttons = level->mButtonController.get()) buttons->hideCandyMultiplier();
+}
 
 void CharacterBasicController::boostCandy() {
   if (characterCurrentPower != POWER::BOOST) return;

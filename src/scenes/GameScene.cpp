@@ -22,6 +22,7 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/FollowCamera.h"
 #include "src/player/TouchController.h"
+#include "src/scenes/RunCanvas.h"
 #include "src/scenes/SchoolBusTemplate.h"
 #include "src/scenes/TrackSetup.h"
 #include "src/scenes/TutorialCanvas.h"
@@ -184,8 +185,10 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
   }
   // The bus stands in the right-hand lane, its rear just ahead of the child.
   SchoolBusController* bus = placeSchoolBus(4.0f, kLaneWidth);
-  if (LevelManager* level = cam->getComponent<LevelManager>()) buildStartSequence(*level, bus);
+  LevelManager* level = cam->getComponent<LevelManager>();
+  if (level) buildStartSequence(*level, bus);
   buildTutorialCanvas();
+  if (level && options.runCanvas) buildRunCanvas(*level);
 }
 
 }  // namespace tarnwick

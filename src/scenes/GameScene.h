@@ -11,11 +11,13 @@ struct GameSceneOptions {
   // Lets the character go at once and starts the run in RUNNING, for tools and tests and until
   // the start sequence is part of the scene.
   bool releaseAtStart = false;
-  // The generated track: patterns, candies, the endless road with its scenery, fog, score panel.
+  // The generated track: patterns, candies, the endless road with its scenery and fog.
   // Without it the scene has one long plain road, empty or with a few demo obstacles.
   bool track = true;
   // A few obstacles on the plain road to run into, for trying the character out.
   bool demoObstacles = false;
+  // The score panel, the banners and the popups of a run (tools may leave them out).
+  bool runCanvas = true;
 };
 
 void buildGameScene(tw::Scene& scene, const GameSceneOptions& options);

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the track into the game scene: the obstacle generator with the pattern library, the
-// candy placement, the endless road with its scenery, the fog banks, the in-run score panel and
-// the difficulty ramp, all wired to the scene's run controller.
+// candy placement, the endless road with its scenery, the fog banks and the difficulty ramp,
+// all wired to the scene's run controller.
 //
 // Call from the game scene's builder after the main camera object (tagged "MainCamera", carrying
 // the LevelManager with its mObstracleTransform) exists:
@@ -12,10 +12,6 @@
 
 namespace tarnwick {
 
-struct TrackSetupOptions {
-  bool scorePanel = true;  // the in-run score panel (tools and benchmarks may leave it out)
-};
-
-void buildTrack(tw::Scene& scene, const TrackSetupOptions& options = {});
+void buildTrack(tw::Scene& scene);
 
 }  // namespace tarnwick

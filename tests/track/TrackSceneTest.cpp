@@ -142,7 +142,8 @@ TEST_F(TrackScene, ScorePanelLabelsAreWired) {
   score.updateCandyCountText(123);
   EXPECT_EQ(score.scoreText->text, "07");
   EXPECT_EQ(score.candyCountText->text, "123");
-  EXPECT_EQ(score.mScoreCanavsPopupAnimator->currentStateName(), ScoreController::kCandyCollectEffectState);
+  // The pulse plays on its own layer of the panel's animator, beside the show and hide.
+  EXPECT_TRUE(score.mScoreCanavsPopupAnimator->isInState(ScoreController::kCandyCollectEffectState, 1));
 }
 
 }  // namespace
