@@ -238,8 +238,10 @@ bool KeyValueStore::setValue(std::string_view key, Type type, int64_t i, double 
     sqlite3_reset(set_);
     sqlite3_clear_bindings(set_);
     if (rc == SQLITE_DONE) return true;
-    if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) {
+    // Inside a transaction a fresh file would lose the writes before this one: fail them all.
+    if (inTransaction_ || ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)) {
       Log::error("KeyValueStore: cannot store \"", key, "\": ", sqlite3_errstr(rc));
+      if (inTransaction_) transactionFailed_ = true;
       return false;
     }
     recover(rc);
@@ -266,6 +268,28 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view defa
   return found.s;
 }
 
+bool KeyValueStore::writeTogether(const std::function<void()>& writes) {
+  if (inTransaction_) {
+    writes();
+    return !transactionFailed_;
+  }
+  ensureOpen();
+  int code = SQLITE_OK;
+  if (!exec(db_, "BEGIN IMMEDIATE", code)) {
+    Log::error("KeyValueStore: cannot start a transaction: ", sqlite3_errstr(code));
+    return false;
+  }
+  inTransaction_ = true;
+  transactionFailed_ = false;
+  writes();
+  inTransaction_ = false;
+  if (!transactionFailed_ && exec(db_, "COMMIT", code)) return true;
+  if (!transactionFailed_) Log::error("KeyValueStore: cannot commit a transaction: ", sqlite3_errstr(code));
+  exec(db_, "ROLLBACK", code);
+  transactionFailed_ = false;
+  return false;
+}
+
 void KeyValueStore::setInt(std::string_view key, int value) { setValue(key, Type::Integer, value, 0.0, {}); }
 
 void KeyValueStore::setFloat(std::string_view key, float value) {
@@ -287,14 +311,20 @@ void KeyValueStore::deleteKey(std::string_view key) {
   int rc = sqlite3_step(delete_);
   sqlite3_reset(delete_);
   sqlite3_clear_bindings(delete_);
-  if (rc != SQLITE_DONE) Log::error("KeyValueStore: cannot delete \"", key, "\": ", sqlite3_errstr(rc));
+  if (rc != SQLITE_DONE) {
+    Log::error("KeyValueStore: cannot delete \"", key, "\": ", sqlite3_errstr(rc));
+    if (inTransaction_) transactionFailed_ = true;
+  }
 }
 
 void KeyValueStore::deleteAll() {
   ensureOpen();
   int rc = sqlite3_step(deleteAll_);
   sqlite3_reset(deleteAll_);
-  if (rc != SQLITE_DONE) Log::error("KeyValueStore: cannot delete all keys: ", sqlite3_errstr(rc));
+  if (rc != SQLITE_DONE) {
+    Log::error("KeyValueStore: cannot delete all keys: ", sqlite3_errstr(rc));
+    if (inTransaction_) transactionFailed_ = true;
+  }
 }
 
 }  // namespace tw

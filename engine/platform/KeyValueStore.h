@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,10 @@ class KeyValueStore {
   void deleteAll();
   // Every set is already committed; kept for callers written against an explicit save.
   void save() {}
+  // Runs `writes` as one transaction: the sets and deletes inside land together or not at all
+  // (a crash in between leaves none of them). A call inside another joins the outer one. False,
+  // with a log line, when they could not be committed; nothing of them is then kept.
+  bool writeTogether(const std::function<void()>& writes);
 
  private:
   enum class Type { Integer, Float, Text };
@@ -78,6 +83,8 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::string path_;
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;  // a write inside the running transaction failed
   std::thread checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;

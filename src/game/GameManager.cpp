@@ -1,5 +1,7 @@
 #include "src/game/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "engine/core/GameObject.h"
@@ -87,7 +89,9 @@ bool GameManager::setHighScore(int score) {
 int GameManager::getTotalCandyCount() const { return store().getInt(CANDY_COUNT_KEY, 0); }
 
 void GameManager::updateTotalCandyCount(int increment) {
-  store().setInt(CANDY_COUNT_KEY, getTotalCandyCount() + increment);
+  // Saturates: a large purchase on a large balance must not wrap to a negative one.
+  const int64_t sum = static_cast<int64_t>(getTotalCandyCount()) + increment;
+  store().setInt(CANDY_COUNT_KEY, static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 int GameManager::getNumberTimesAppLaunched() const { return store().getInt(NUMBER_TIMES_APP_OPENED, 0); }

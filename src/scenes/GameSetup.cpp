@@ -16,6 +16,7 @@
 #include "src/scenes/GameScene.h"
 #include "src/scenes/RunnerTemplate.h"
 #include "src/shop/AdsSdkManager.h"
+#include "src/shop/ShopSetup.h"
 
 namespace tarnwick {
 
@@ -52,16 +53,19 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   }
 
   configuredAchievements() = loadAuthoredAchievements(tw::Paths::assetPath("data/achievements.json"));
+  const auto configTable = tw::Json::readFile(tw::Paths::assetPath("data/config.json"), "configuration table");
+  const tw::Json::Value config = configTable ? *configTable : tw::Json::Value::object();
+  const ShopConfig shop = readShopConfig(config);
+  const bool headless = options.headless;
 
   tw::Templates& templates = engine.templates();
-  templates.add("GameManager", [catalogue](tw::GameObject& root) {
-    root.addComponent<GameManager>().vehiclesToUnlockPrefabsArray = catalogue;
+  templates.add("GameManager", [catalogue, shop, headless](tw::GameObject& root) {
+    GameManager& gm = root.addComponent<GameManager>();
+    gm.vehiclesToUnlockPrefabsArray = catalogue;
+    installShop(root, gm, shop, headless);
   });
   registerRunnerTemplates(templates);
-  {
-    const auto table = tw::Json::readFile(tw::Paths::assetPath("data/config.json"), "configuration table");
-    registerAdsSdkManager(templates, readAdsConfig(table ? *table : tw::Json::Value::object()), options.headless);
-  }
+  registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
 
   engine.scenes().registerScene(0, "main_menu", [](tw::Scene&) {
     ensureGameManager();

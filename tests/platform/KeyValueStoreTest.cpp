@@ -191,3 +191,28 @@ TEST(KeyValueStore, SharedWorksBeforeOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes made together are seen by another connection all at once, never one without the other.
+TEST(KeyValueStore, WritesTogetherLandAsOne) {
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(path));
+  store.setInt("candy_count", 20);
+  KeyValueStore other;
+  ASSERT_TRUE(other.open(path));
+  int seenMidway = -1;
+  const bool ok = store.writeTogether([&] {
+    store.setInt("candy_count", 520);
+    store.writeTogether([&] { store.setString("receipts", "local-1"); });  // joins the outer one
+    seenMidway = other.getInt("candy_count");
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(seenMidway, 20);
+  EXPECT_EQ(other.getInt("candy_count"), 520);
+  EXPECT_EQ(other.getString("receipts"), "local-1");
+}
+
+}  // namespace
