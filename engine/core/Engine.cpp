@@ -42,15 +42,19 @@ void Engine::wake(Component* c) {
 }
 
 void Engine::flushAwake() {
-  // Index loop: an awake may add components, which then wake at once (depth is 0 here).
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-    Component* c = pendingAwake_[i].get();
+  // Taken out first: an awake that builds a template opens and closes a scope of its own, and
+  // that copy must wake there and then, before the rest of this batch, so a component that
+  // creates what others look for in their awake (the persistent game object) comes first.
+  // Components added outside a scope during these awakes wake at once (depth is 0 here).
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingAwake_);
+  for (const Ref<Component>& ref : batch) {
+    Component* c = ref.get();
     if (!c || c->awoken_) continue;
     c->awoken_ = true;
     c->awake();
     c->refreshLive();
   }
-  pendingAwake_.clear();
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene, const std::function<void(Scene&)>& build) {

@@ -86,6 +86,26 @@ TEST_F(CoreFixture, BuildScopeDefersAwakeUntilFieldsAreSet) {
   EXPECT_EQ(r->seenInAwake, 7);
 }
 
+// A scene's first component builds a template in its awake (the persistent game object): that
+// copy wakes there and then, before the rest of the scene, so they find it in their awake.
+struct Builds : Component {
+  void awake() override {
+    if (gTrace) gTrace->push_back("builder.awake");
+    Engine::instance().templates().instantiate("service");
+  }
+};
+
+TEST_F(CoreFixture, ATemplateBuiltInAnAwakeWakesBeforeTheRestOfItsScope) {
+  engine.templates().add("service", [](GameObject& root) { root.addComponent<Probe>("service"); });
+  {
+    Engine::BuildScope scope;
+    GameObject::create("loader")->addComponent<Builds>();
+    GameObject::create("other")->addComponent<Probe>("other");
+  }
+  std::vector<std::string> want = {"builder.awake", "service.awake", "service.onEnable", "other.awake", "other.onEnable"};
+  EXPECT_EQ(trace, want);
+}
+
 TEST_F(CoreFixture, DestroyIsDeferredAndRefsGoNull) {
   GameObject* parent = GameObject::create("parent");
   GameObject* child = GameObject::create("child", &parent->transform());
