@@ -18,6 +18,7 @@ enum class TrackProperty {
   UiScale,                          // uniform x/y scale of a UI element about its pivot
   MaterialFloat,                    // a named float of the object's renderer material (per-object copy)
   TextColorR, TextColorG, TextColorB, TextColorA,
+  Interactable,                     // a UI canvas group's interactable flag: on when the value is >= 0.5
 };
 
 struct AnimationTrack {

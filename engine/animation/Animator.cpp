@@ -384,6 +384,7 @@ void Animator::applySamples() {
       case TrackProperty::Alpha:
       case TrackProperty::TextColorR: case TrackProperty::TextColorG:
       case TrackProperty::TextColorB: case TrackProperty::TextColorA:
+      case TrackProperty::Interactable:
         for (const auto& c : s.target->components())
           if (auto* at = dynamic_cast<AnimationTarget*>(c.get())) at->setAnimatedValue(s.property, s.value);
         break;

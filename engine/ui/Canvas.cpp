@@ -38,6 +38,11 @@ glm::vec2 Canvas::screenToCanvas(glm::vec2 screen) const {
   return glm::vec2(screen.x, static_cast<float>(Screen::height()) - screen.y) / scaleFactor();
 }
 
+glm::vec2 Canvas::canvasToScreen(glm::vec2 canvas) const {
+  const glm::vec2 px = canvas * scaleFactor();
+  return {px.x, static_cast<float>(Screen::height()) - px.y};
+}
+
 std::vector<Canvas*> Canvas::liveCanvases() {
   std::vector<Canvas*> out = live();
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {

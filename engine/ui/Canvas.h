@@ -31,6 +31,8 @@ class Canvas : public Component {
   glm::vec2 canvasSize() const;
   // A screen position (pixels, origin bottom-left, as Input reports) in canvas pixels (y down).
   glm::vec2 screenToCanvas(glm::vec2 screen) const;
+  // The way back: canvas pixels (y down) to a screen position (pixels, origin bottom-left).
+  glm::vec2 canvasToScreen(glm::vec2 canvas) const;
 
   const DrawList2D& drawList() const { return drawList_; }
   DrawList2D& drawList() { return drawList_; }

@@ -1,7 +1,8 @@
 #pragma once
 // Fades and gates a UI subtree: alpha multiplies everything below it; interactable false makes
 // its widgets ignore presses (they still block what lies beneath); blocksRaycasts false lets
-// presses fall through the whole subtree. Clips drive alpha through the Alpha track.
+// presses fall through the whole subtree. Clips drive alpha through the Alpha track and
+// interactable through the Interactable track.
 
 #include "engine/animation/AnimationTarget.h"
 #include "engine/core/Component.h"

@@ -310,6 +310,13 @@ UiElement* UiSystem::hitTest(glm::vec2 screen) {
   return findTarget(screen, &UiElement::handlesPointer, blocked);
 }
 
+std::optional<glm::vec2> UiSystem::screenCentre(const UiElement& element) {
+  layout(false);
+  const Node* n = nodeOf(&element);
+  if (!n || !n->canvas || n->alpha <= 0.001f) return std::nullopt;
+  return n->canvas->canvasToScreen(n->rect.center());
+}
+
 bool UiSystem::isPointerOverUi(int fingerId) {
   for (const Press& p : state().presses)
     if (p.fingerId == fingerId) return p.overUi;

@@ -11,6 +11,8 @@
 // Touches stay in Input for the game to read; isPointerOverUi tells whether a finger's press
 // landed on the UI.
 
+#include <optional>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Scene.h"
@@ -35,6 +37,10 @@ class UiSystem : public SceneSystem {
   // The topmost element that handles pointers under a screen position (px, origin bottom-left),
   // or nullptr; ignores interactability.
   static UiElement* hitTest(glm::vec2 screen);
+  // The centre of an element as it is laid out now (with its ancestors' scale), in screen
+  // pixels (origin bottom-left), or nothing when it is not on a live canvas or not showing.
+  // For tools that tap a button where a finger would (the autopilot, tests).
+  static std::optional<glm::vec2> screenCentre(const UiElement& element);
   // Whether the press of this finger began on a UI element that blocks presses.
   static bool isPointerOverUi(int fingerId);
 

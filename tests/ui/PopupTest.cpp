@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -109,6 +110,90 @@ TEST_F(PopupTest, PersistentOverlaysOutliveTheirScene) {
   canvas = overlay->getComponent<Canvas>();  // taps are placed on this canvas now
   tap({540, 960});
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A popup on its way out takes no taps: a quick second tap on "close" must not act twice, and
+// what lies beneath does not get it either until the popup has gone.
+TEST_F(PopupTest, APopupThatIsHidingTakesNoTaps) {
+  int beneath = 0, onPopup = 0;
+  GameObject* under = element("under", {0.5f, 0.5f}, {0, 0}, {1000, 1000});
+  under->addComponent<Image>();
+  under->addComponent<Button>().onClick.subscribe([&] { ++beneath; });
+  GameObject* popup = element("popup", {0.5f, 0.5f}, {0, 0}, {800, 600});
+  popup->addComponent<Image>();
+  Animator& animator = Popup::attach(*popup, "show");
+  GameObject* close = element("close", {0.5f, 0.5f}, {0, 0}, {300, 120}, popup);
+  close->addComponent<Image>();
+  close->addComponent<Button>().onClick.subscribe([&] {
+    ++onPopup;
+    animator.setBool("show", false);
+  });
+  animator.setBool("show", true);
+  for (int i = 0; i < 30; ++i) frame();
+  tap({540, 960});
+  EXPECT_EQ(onPopup, 1);
+  EXPECT_EQ(animator.currentStateName(), "hide");
+  tap({540, 960});  // while it fades
+  EXPECT_EQ(onPopup, 1);
+  EXPECT_EQ(beneath, 0);
+  for (int i = 0; i < 20; ++i) frame();
+  tap({540, 960});  // gone
+  EXPECT_EQ(onPopup, 1);
+  EXPECT_EQ(beneath, 1);
+  // Shown again, it takes taps from its first frame in.
+  animator.setBool("show", true);
+  frame();
+  tap({540, 960});
+  EXPECT_EQ(onPopup, 2);
+}
+
+TEST_F(PopupTest, SpeedParameterOneShotLayerAndEndEvents) {
+  struct Listener : Component {
+    int shown = 0, hidden = 0;
+    void onShown() { ++shown; }
+    void onHidden() { ++hidden; }
+  };
+  AnimationEvents::add<Listener>("onPopupShown", &Listener::onShown);
+  AnimationEvents::add<Listener>("onPopupHidden", &Listener::onHidden);
+  GameObject* popup = element("popup", {0.5f, 0.5f}, {0, 0}, {800, 600});
+  GameObject* badge = element("badge", {0.5f, 0}, {0, 0}, {200, 200}, popup);
+  PopupSettings settings;
+  settings.shownEvent = "onPopupShown";
+  settings.hiddenEvent = "onPopupHidden";
+  auto controller = Popup::controller("show", settings);
+  auto pulse = std::make_shared<AnimationClip>("pulse", 0.5f);
+  pulse->addTrack("badge", TrackProperty::UiScale, AnimationCurve({{0, 1}, {0.25f, 1.5f}, {0.5f, 1}}));
+  Popup::addOneShot(*controller, "pulse", pulse);
+  popup->addComponent<CanvasGroup>().alpha = 0;
+  Animator& a = popup->addComponent<Animator>(controller);
+  a.unscaledTime = true;
+  Listener& listener = popup->addComponent<Listener>();
+
+  // Twice the speed: in within 0.15 s instead of 0.3 s.
+  a.setFloat("popup_speed", 2.0f);
+  a.setBool("show", true);
+  for (int i = 0; i < 11; ++i) frame();
+  EXPECT_FLOAT_EQ(popup->getComponent<CanvasGroup>()->alpha, 1);
+  EXPECT_EQ(listener.shown, 1);
+
+  // The one-shot plays over the shown popup and goes back to idle by itself.
+  a.play("pulse");
+  for (int i = 0; i < 15; ++i) frame();
+  EXPECT_EQ(a.currentStateName(1), "pulse");
+  EXPECT_GT(badge->transform().localScale().x, 1.2f);
+  EXPECT_EQ(a.currentStateName(0), "show");
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(a.currentStateName(1), "idle");
+  EXPECT_NEAR(badge->transform().localScale().x, 1.0f, 1e-3f);
+
+  a.setBool("show", false);
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(listener.hidden, 1);
+  EXPECT_EQ(listener.shown, 1);
 }
 
 }  // namespace
