@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDefaultStartScene = 1;
+constexpr int kDefaultStartScene = 0;  // the main menu; --scene 1 opens straight into a run
 constexpr int kDefaultHeadlessFrames = 600;
 
 int runHeadless(tw::Engine& engine, const tw::LaunchOptions& options) {

@@ -6,10 +6,15 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -17,6 +22,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/TouchController.h"
+#include "src/scenes/MainMenuScene.h"
 #include "src/track/ObstracleMotionController.h"
 
 namespace tarnwick {
@@ -52,6 +58,71 @@ TouchController* Autopilot::touch() const {
   return cam ? cam->getComponent<TouchController>() : nullptr;
 }
 
+void Autopilot::start() {
+  // Taps go in where a window's events would, at the start of a frame before the UI routes
+  // them; injected during an update they would be aged before the UI ever saw them begin.
+  tw::Ref<Autopilot> self(this);
+  inputHook_ = tw::Engine::instance().addPhaseHook(tw::FramePhase::Input, [self] {
+    Autopilot* a = self.get();
+    GameManager* gm = GameManager::instance.get();
+    if (a && a->isActiveAndEnabled() && gm && gm->mCurrentGameState == STATE::MAIN_MENU) a->tapThroughMenu();
+  });
+}
+
+void Autopilot::onDestroy() {
+  if (inputHook_ && tw::Engine::current()) tw::Engine::instance().removePhaseHook(inputHook_);
+  inputHook_ = 0;
+}
+
+bool Autopilot::tapThroughMenu() {
+  // A tap is a press one frame and its release the next, at the same place, like a finger's.
+  if (tapFinger_ >= 0) {
+    tw::Input::injectTouch(tapFinger_, tw::TouchPhase::Ended, tapAt_);
+    tapFinger_ = -1;
+    return true;
+  }
+  if (escapeHeld_) {
+    tw::Input::injectKey(tw::Key::Escape, false);
+    escapeHeld_ = false;
+    return true;
+  }
+  tw::GameObject* go = tw::GameObject::find(kMenuRunButton);
+  tw::Button* run = go ? go->getComponent<tw::Button>() : nullptr;
+  if (!run) return false;
+  // A player looks at the menu for a moment first.
+  if (menuSeenAt_ < 0.0f) menuSeenAt_ = tw::Time::unscaledTime();
+  const float now = tw::Time::unscaledTime();
+  if (now - menuSeenAt_ < menuDwell || (lastMenuTapAt_ >= 0.0f && now - lastMenuTapAt_ < menuDwell))
+    return true;
+  const std::optional<glm::vec2> at = tw::UiSystem::screenCentre(*run);
+  if (!at) return true;
+  tw::UiElement* top = tw::UiSystem::hitTest(*at);
+  lastMenuTapAt_ = tw::Time::unscaledTime();
+  if (top == run) {
+    tapFinger_ = tw::Input::freeFingerId();
+    tapAt_ = *at;
+    tw::Input::injectTouch(tapFinger_, tw::TouchPhase::Began, tapAt_);
+    ++menuTaps_;
+    tw::Log::info("Autopilot: tap ", kMenuRunButton);
+    return true;
+  }
+  // A popup over the button (the rate prompt on every fourth launch) goes with Escape, as it
+  // would for a player with a keyboard; a transition cover simply passes.
+  if (top && isOnPopup(*top)) {
+    tw::Input::injectKey(tw::Key::Escape, true);
+    escapeHeld_ = true;
+  }
+  return true;
+}
+
+bool Autopilot::isOnPopup(const tw::UiElement& element) {
+  for (const tw::Transform* t = &element.transform(); t; t = t->parent())
+    if (t->gameObject().getComponent<tw::Animator>() && t->gameObject().getComponent<tw::CanvasGroup>() &&
+        t->gameObject().tag() != "scene_loader" && t->gameObject().name() != "main_menu_panel")
+      return true;
+  return false;
+}
+
 void Autopilot::swipe(int dx, int dy) {
   TouchController* t = touch();
   swipeDetectListner* listener = t ? t->listener() : nullptr;
@@ -67,6 +138,7 @@ void Autopilot::swipe(int dx, int dy) {
 void Autopilot::update() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
+  if (gm->mCurrentGameState == STATE::MAIN_MENU) return;  // the input hook taps through the menu
   const bool running = gm->mCurrentGameState == STATE::RUNNING;
   if (wasRunning_ && gm->mCurrentGameState == STATE::GAME_OVER) reportCrash();
   wasRunning_ = running;

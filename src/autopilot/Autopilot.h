@@ -4,6 +4,9 @@
 // a finger on the screen reaches. It is a tool for demonstrations, soak tests and benchmarks,
 // and no part of the game reads it.
 //
+// On the main menu it looks for a moment, then taps the run button through the UI, a real
+// touch at the button's place on screen; a popup in the way is closed with Escape first.
+//
 // Each frame while the game state is RUNNING:
 //   1. a tutorial hint freezes the run: make the swipe it shows
 //   2. look along each lane: rays at three heights find the obstacles ahead (and just behind,
@@ -15,10 +18,12 @@
 //   5. jump or slide at the last moment that clears the obstacle ahead in the lane
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/UiElement.h"
 #include "src/player/CharacterBasicController.h"
 
 namespace tarnwick {
@@ -45,12 +50,16 @@ class Autopilot : public tw::Component {
   float minimumLookAhead = 30.0f;   // units
   float candyLookAhead = 25.0f;     // units: candies further off do not draw the bot aside
   float jumpClearance = 0.15f;      // units above an obstacle's top the capsule must pass at
+  float menuDwell = 1.0f;           // real s on the menu before each tap
 
   // What the bot has done, for summaries and tests.
   int swipesMade() const { return swipes_; }
   int tutorialsEnded() const { return tutorialsEnded_; }
+  int menuTaps() const { return menuTaps_; }
 
+  void start() override;
   void update() override;
+  void onDestroy() override;
 
  private:
   struct Lane {
@@ -58,6 +67,9 @@ class Autopilot : public tw::Component {
     float candyDistance = -1.0f;  // units to the nearest candy or power-up, -1 for none
   };
 
+  // The menu: true while it is being handled (the run is not under way).
+  bool tapThroughMenu();
+  static bool isOnPopup(const tw::UiElement& element);
   CharacterBasicController* character() const;
   TouchController* touch() const;
   bool endTutorialFreeze();
@@ -81,6 +93,13 @@ class Autopilot : public tw::Component {
   float lastSwipeAt_ = -1.0f;  // game time of the last swipe, so one frame's state can settle
   int swipes_ = 0;
   int tutorialsEnded_ = 0;
+  int menuTaps_ = 0;
+  int tapFinger_ = -1;         // the finger of a tap whose release is due, or -1
+  glm::vec2 tapAt_{0.0f};
+  bool escapeHeld_ = false;
+  float menuSeenAt_ = -1.0f;   // unscaled time the menu was first seen
+  float lastMenuTapAt_ = -1.0f;
+  int inputHook_ = 0;
   bool wasRunning_ = false;
   CharacterBasicController::POWER lastPower_ = CharacterBasicController::POWER::NONE;
 };

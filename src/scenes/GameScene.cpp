@@ -18,11 +18,13 @@
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
+#include "src/game/Loader.h"
 #include "src/game/LevelManager.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/FollowCamera.h"
 #include "src/player/TouchController.h"
 #include "src/scenes/RunCanvas.h"
+#include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/SchoolBusTemplate.h"
 #include "src/scenes/TrackSetup.h"
 #include "src/scenes/TutorialCanvas.h"
@@ -161,16 +163,15 @@ AchievementsArray& configuredAchievements() {
   return list;
 }
 
-void ensureGameManager() {
-  // The ads SDK's own persistent object, beside the game's.
-  ensureAdsSdkManager();
-  if (GameManager::instance) return;
-  tw::Templates& templates = tw::Engine::instance().templates();
-  if (templates.has("GameManager")) templates.instantiate("GameManager");
+void addLoader() {
+  // Beside the game's persistent object, the ads SDK's own one.
+  tw::GameObject::create("loader")->addComponent<Loader>().companions = {[] { ensureAdsSdkManager(); }};
 }
 
 void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
-  ensureGameManager();
+  // First, so the persistent GameManager exists for everything after it (a run can be the
+  // app's first scene).
+  addLoader();
   buildLightAndFog();
   tw::GameObject* obstacles = tw::GameObject::create("obstracles");
   tw::GameObject* effects = tw::GameObject::create("effects");
@@ -189,6 +190,7 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
   if (level) buildStartSequence(*level, bus);
   buildTutorialCanvas();
   if (level && options.runCanvas) buildRunCanvas(*level);
+  buildSceneLoaderOverlay(true);
 }
 
 }  // namespace tarnwick

@@ -26,7 +26,8 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options);
 // them when one exists); registerGame fills it, and each component gets a copy of its own.
 AchievementsArray& configuredAchievements();
 
-// Creates the persistent GameManager from its template unless one exists, as the loader does.
-void ensureGameManager();
+// Adds the Loader, which makes the app's persistent objects (the GameManager and the ads SDK's
+// manager) unless they exist; the first object of any scene that can be the app's first.
+void addLoader();
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "src/scenes/GameSetup.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundRecipes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,13 +12,17 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/SceneLoadManager.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
+#include "src/scenes/MainMenuScene.h"
 #include "src/scenes/RunnerTemplate.h"
 #include "src/shop/AdsSdkManager.h"
 #include "src/shop/ShopSetup.h"
+#include "src/ui/AudioManager.h"
+#include "src/ui/PauseAudioManager.h"
 
 namespace tarnwick {
 
@@ -27,6 +33,19 @@ SerializableVehicleSelectItemArray fallbackCatalogue() {
   SerializableVehicleSelectItemArray a;
   a.vehiclesToUnlockPrefabs.push_back({kRunnerTemplate, kRunnerMenuTemplate, 0, 0.0f, true});
   return a;
+}
+
+// The services of the persistent object that the menus and scene changes use.
+void addMenuServices(tw::GameObject& root, GameManager& gm) {
+  gm.mSceneLaoder = &root.addComponent<SceneLoadManager>();
+  tw::GameObject* click = tw::GameObject::create("button_audio", &root.transform());
+  auto& source = click->addComponent<tw::AudioSource>();
+  source.clip = tw::synth::shared(tw::synth::Sound::UiClick);
+  source.volume = 0.7f;
+  auto& audio = root.addComponent<AudioManager>();
+  audio.mButtonAudioSource = &source;
+  gm.mAudioManager = &audio;
+  gm.mPauseAudioManager = &root.addComponent<PauseAudioManager>();
 }
 
 LevelManager* liveLevelManager() {
@@ -63,15 +82,17 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
     GameManager& gm = root.addComponent<GameManager>();
     gm.vehiclesToUnlockPrefabsArray = catalogue;
     installShop(root, gm, shop, headless);
+    addMenuServices(root, gm);
   });
   registerRunnerTemplates(templates);
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
 
-  engine.scenes().registerScene(0, "main_menu", [](tw::Scene&) {
-    ensureGameManager();
-    tw::GameObject::create("MainMenu");
-  });
   const bool autopilot = options.autopilot;
+  engine.scenes().registerScene(0, "main_menu", [autopilot](tw::Scene& scene) {
+    buildMainMenuScene(scene);
+    // On the menu the bot taps the run button where a finger would.
+    if (autopilot) tw::GameObject::create("autopilot")->addComponent<Autopilot>();
+  });
   engine.scenes().registerScene(1, "game", [autopilot](tw::Scene& scene) {
     buildGameScene(scene, gameSceneOptions());
     // The bot plays through the same swipe listener a finger reaches; the game knows nothing of it.

@@ -44,6 +44,8 @@ inline const glm::vec4 kCandy{1.0f, 0.45f, 0.70f, 1.0f};       // the candy icon
 inline const glm::vec4 kLocked{0.55f, 0.55f, 0.62f, 1.0f};
 inline const glm::vec4 kSuccess{0.18f, 0.72f, 0.36f, 1.0f};
 inline const glm::vec4 kProgressTrack{0.86f, 0.83f, 0.92f, 1.0f};
+inline const glm::vec4 kCover{0.13f, 0.10f, 0.27f, 1.0f};      // the scene transition's full-screen cover
+inline const glm::vec4 kFlash{1.0f, 0.98f, 0.90f, 0.85f};      // the flash over the run on a revive
 }  // namespace colour
 
 // Type sizes, canvas px.
@@ -65,6 +67,7 @@ inline constexpr float kIconButton = 150.0f;     // round icon buttons (pause, h
 inline constexpr float kSafeMargin = 60.0f;      // kept clear along the screen's edges
 inline constexpr float kShadow = 24.0f;
 inline constexpr int kPopupSortOrder = 50;       // popups draw above the HUD (sort order 1..10)
+inline constexpr int kTransitionSortOrder = 1000;  // the scene transition covers everything
 }  // namespace metric
 
 enum class ButtonStyle { Primary, Secondary, Warning, Danger, Neutral };

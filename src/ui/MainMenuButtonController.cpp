@@ -1,0 +1,232 @@
+#include "src/ui/MainMenuButtonController.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/Browser.h"
+#include "src/game/GameManager.h"
+#include "src/game/SceneLoadManager.h"
+#include "src/ui/AudioManager.h"
+#include "src/ui/SettingCanvasController.h"
+
+namespace tarnwick {
+
+namespace {
+
+void setBool(const tw::Ref<tw::Animator>& animator, const char* name, bool value) {
+  if (tw::Animator* a = animator.get()) a->setBool(name, value);
+}
+
+bool isUp(const tw::Ref<tw::Animator>& animator, const char* name) {
+  tw::Animator* a = animator.get();
+  return a && a->getBool(name);
+}
+
+void openCanvasEvent(const char* canvas) {
+  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("button_main_menu", "open_canvas", canvas);
+}
+
+}  // namespace
+
+std::string formatHighScore(int score) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", score);
+  return buf;
+}
+
+void MainMenuButtonController::start() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  if (highScoreText) highScoreText->text = formatHighScore(gm->getHighScore());
+  refreshCandyCount();
+  // Every fourth launch until rated. A count of 0 (a store that lost its counter) is not a
+  // fourth launch.
+  const int launches = gm->getNumberTimesAppLaunched();
+  if (launches > 0 && launches % kRatePromptEvery == 0 && !gm->getHasRatedApp()) {
+    showRateNowPopup();
+    tw::Log::info("Show rate now popup ", gm->getHasRatedApp() ? "True" : "False");
+  }
+}
+
+void MainMenuButtonController::update() {
+  refreshCandyCount();
+  if (tw::Input::getKeyDown(tw::Key::Escape) || tw::Input::getPadButtonDown(tw::PadButton::Back) ||
+      tw::Input::getPadButtonDown(tw::PadButton::B))
+    onBackPressed();
+}
+
+void MainMenuButtonController::refreshCandyCount() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || !candyCountText) return;
+  const int candies = gm->getTotalCandyCount();
+  if (candies == shownCandies_) return;
+  shownCandies_ = candies;
+  candyCountText->text = std::to_string(candies);
+}
+
+void MainMenuButtonController::showMainMenuPopup() { setBool(mMainMenuAnimator, "hide_main_menu", false); }
+void MainMenuButtonController::hideMainMenuPopup() { setBool(mMainMenuAnimator, "hide_main_menu", true); }
+
+void MainMenuButtonController::showSettingCanvas() {
+  setBool(mSettingCanvasAnimator, "show_setting_canvas", true);
+  if (SettingCanvasController* s = mSettingCanvasController.get()) s->loadUIFromSavedSetting();
+  playClick();
+}
+
+void MainMenuButtonController::hideSettingCanvas() {
+  setBool(mSettingCanvasAnimator, "show_setting_canvas", false);
+  playClick();
+}
+
+void MainMenuButtonController::showCartCanvas() {
+  // The shop's own screen opens it (mCartController->showCart()) once it is part of the menu.
+  playClick();
+  openCanvasEvent("cart");
+}
+
+void MainMenuButtonController::hideCartCanvas() {
+  // mCartController->hideCart() once the shop is part of the menu.
+  playClick();
+}
+
+void MainMenuButtonController::showRateNowPopup() {
+  setBool(mRateNowAnimator, "show_rate_now_popup", true);
+  openCanvasEvent("rate_now");
+}
+
+void MainMenuButtonController::hideRateNowPopup() { setBool(mRateNowAnimator, "show_rate_now_popup", false); }
+
+void MainMenuButtonController::showFeedbackPopup() {
+  setBool(mFeedbackAnimator, "show_feedback_popup", true);
+  playClick();
+}
+
+void MainMenuButtonController::hideFeedbackPopup() { setBool(mFeedbackAnimator, "show_feedback_popup", false); }
+
+void MainMenuButtonController::showVehicleUnlockCandyCountButton() {
+  setBool(vehicleSelectButtonAnimator, "show_candy_count_button", true);
+}
+
+void MainMenuButtonController::hideVehicleUnlockCandyCountButton() {
+  setBool(vehicleSelectButtonAnimator, "show_candy_count_button", false);
+}
+
+void MainMenuButtonController::showVehicleSelectPurchasePopupCanvas() {
+  setBool(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup", true);
+  playClick();
+  openCanvasEvent("vehicle_purchase");
+}
+
+void MainMenuButtonController::hideVehicleSelectPurchasePopupCanvas() {
+  setBool(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup", false);
+  playClick();
+}
+
+void MainMenuButtonController::showVehicleSelectSuccessPopupCanvas() {
+  setBool(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup", true);
+  playClick();
+}
+
+void MainMenuButtonController::hideVehicleSelectSuccessPopupCanvas() {
+  setBool(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup", false);
+  playClick();
+}
+
+void MainMenuButtonController::showQuitPopup() {
+  setBool(mQuitAnimator, "show_quit_popup", true);
+  playClick();
+}
+
+void MainMenuButtonController::hideQuitPopup() {
+  setBool(mQuitAnimator, "show_quit_popup", false);
+  playClick();
+}
+
+int MainMenuButtonController::showingVehicleIndex() const {
+  // The garage's currentIndexShowing once the garage is part of the menu.
+  GameManager* gm = GameManager::instance.get();
+  return gm ? gm->getVehicleIndexSelected() : 0;
+}
+
+void MainMenuButtonController::onMainMenuRunButtonClicked() {
+  playClick();
+  GameManager* gm = GameManager::instance.get();
+  // One load per run: a second tap while the scene is on its way does nothing more.
+  if (!gm || runRequested_) return;
+  const int i = showingVehicleIndex();
+  const auto& vehicles = gm->vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs;
+  if (i < 0 || i >= static_cast<int>(vehicles.size()) || !vehicles[static_cast<size_t>(i)].hasUnlocked) return;
+  gm->setVehicleIndexSelected(i);
+  hideMainMenuPopup();
+  if (SceneLoadManager* loader = gm->mSceneLaoder.get()) {
+    runRequested_ = true;
+    loader->loadScene(1);
+  }
+}
+
+void MainMenuButtonController::onFacebookButtonClicked() {
+  if (GameManager* gm = GameManager::instance.get()) tw::Browser::shared().openUrl(gm->facebookUrl);
+  playClick();
+}
+
+void MainMenuButtonController::onLeaderBoardButtonClciked() {
+  // GameManager::instance->mLeaderBoardManager->showLeaderboard() once the leaderboard front exists.
+  playClick();
+}
+
+void MainMenuButtonController::onRestorePurchaseClicked() {
+  // mCartController->onRestorePurchaseClicked() once the shop is part of the menu.
+  playClick();
+  tw::Log::info("Restore purchase clicked");
+}
+
+void MainMenuButtonController::rateNowYesButtonClicked() {
+  GameManager* gm = GameManager::instance.get();
+  if (gm) tw::Browser::shared().openUrl(gm->androidAppUrl);
+  hideRateNowPopup();
+  if (gm) gm->setHasRatedApp(true);
+  playClick();
+}
+
+void MainMenuButtonController::rateNowNoButtonClicked() {
+  hideRateNowPopup();
+  showFeedbackPopup();
+  playClick();
+}
+
+void MainMenuButtonController::feedbackPopupCloseButtonClicked() {
+  hideFeedbackPopup();
+  playClick();
+}
+
+void MainMenuButtonController::feedbackPopupSendButtonClicked() {
+  hideFeedbackPopup();
+  if (GameManager* gm = GameManager::instance.get()) gm->setHasRatedApp(true);
+  // mFeedbackPopupController->sendFeedbackToCloudDatabase() with the feedback box.
+  playClick();
+}
+
+void MainMenuButtonController::quitYesButtonClicked() {
+  playClick();
+  tw::Engine::instance().quit();
+}
+
+void MainMenuButtonController::onBackPressed() {
+  // The popup on top first: the quit question, then the menu's own popups, then the settings.
+  if (isUp(mQuitAnimator, "show_quit_popup")) return hideQuitPopup();
+  if (isUp(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup")) return hideVehicleSelectSuccessPopupCanvas();
+  if (isUp(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup")) return hideVehicleSelectPurchasePopupCanvas();
+  if (isUp(mFeedbackAnimator, "show_feedback_popup")) return feedbackPopupCloseButtonClicked();
+  if (isUp(mRateNowAnimator, "show_rate_now_popup")) {
+    hideRateNowPopup();
+    return playClick();
+  }
+  if (isUp(mSettingCanvasAnimator, "show_setting_canvas")) return hideSettingCanvas();
+  if (runRequested_) return;
+  showQuitPopup();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,93 @@
+#pragma once
+// Runs the main menu scene: the best score and the candy balance, the run button (a run with
+// the vehicle showing in the garage, when it is owned), the settings, shop, feedback and
+// rate-the-app popups, the leaderboard and the social page, the garage's unlock popups, and
+// Escape / back (closes the top popup, else asks before quitting). Asks for a rating on every
+// fourth launch until the player has rated the app or sent feedback.
+//
+// "Click" below is GameManager::instance->mAudioManager->playButtonAudio().
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
+
+namespace tarnwick {
+
+// Screens of other parts of the menu; the references stay empty until those screens exist.
+class CartController;
+class VehicleSelectController;
+class FeedbackPopupController;
+class SettingCanvasController;
+
+class MainMenuButtonController : public tw::Component {
+ public:
+  tw::Ref<CartController> mCartController;
+  tw::Ref<VehicleSelectController> mVehicleSelectController;
+  tw::Ref<tw::Animator> mMainMenuAnimator;               // "hide_main_menu"
+  tw::Ref<tw::Animator> mRateNowAnimator;                // "show_rate_now_popup"
+  tw::Ref<tw::Animator> mFeedbackAnimator;               // "show_feedback_popup"
+  tw::Ref<tw::Animator> vehicleSelectButtonAnimator;     // "show_candy_count_button"
+  tw::Ref<tw::Animator> vehicleSelectSuccessAnimator;    // "show_vehicle_unlock_success_popup"
+  tw::Ref<tw::Animator> vehicleSelectPurchaseAnimator;   // "show_vehicle_unlock_failed_popup"
+  tw::Ref<tw::Animator> mSettingCanvasAnimator;          // "show_setting_canvas"
+  tw::Ref<tw::Text> highScoreText;
+  tw::Ref<FeedbackPopupController> mFeedbackPopupController;
+  tw::Ref<SettingCanvasController> mSettingCanvasController;
+  // Beyond the menu's own fields: the candy balance label, and the quit question that Escape
+  // (or Android's back) opens on the menu.
+  tw::Ref<tw::Text> candyCountText;
+  tw::Ref<tw::Animator> mQuitAnimator;                   // "show_quit_popup"
+
+  static constexpr int kRatePromptEvery = 4;  // launches
+
+  void showMainMenuPopup();
+  void hideMainMenuPopup();
+  void showSettingCanvas();
+  void hideSettingCanvas();
+  void showCartCanvas();
+  void hideCartCanvas();
+  void showRateNowPopup();
+  void hideRateNowPopup();
+  void showFeedbackPopup();
+  void hideFeedbackPopup();
+  void showVehicleUnlockCandyCountButton();
+  void hideVehicleUnlockCandyCountButton();
+  void showVehicleSelectPurchasePopupCanvas();
+  void hideVehicleSelectPurchasePopupCanvas();
+  void showVehicleSelectSuccessPopupCanvas();
+  void hideVehicleSelectSuccessPopupCanvas();
+  void showQuitPopup();
+  void hideQuitPopup();
+
+  void onMainMenuRunButtonClicked();
+  void onFacebookButtonClicked();
+  void onLeaderBoardButtonClciked();
+  void onRestorePurchaseClicked();
+  void rateNowYesButtonClicked();
+  void rateNowNoButtonClicked();
+  void feedbackPopupCloseButtonClicked();
+  void feedbackPopupSendButtonClicked();
+  void quitYesButtonClicked();
+
+  // Escape / back: the top popup closes; with none open, the quit question opens.
+  void onBackPressed();
+  // The candy balance label follows the stored balance (the garage and shop change it).
+  void refreshCandyCount();
+
+  void start() override;
+  void update() override;
+
+ private:
+  // The vehicle the garage shows, or the stored selection while there is no garage.
+  int showingVehicleIndex() const;
+  bool runRequested_ = false;  // a run is being loaded: later taps on run do nothing
+  int shownCandies_ = -1;
+};
+
+// The best score as the menu shows it: decimal, at least two digits.
+std::string formatHighScore(int score);
+
+}  // namespace tarnwick
