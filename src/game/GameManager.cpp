@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "src/services/AndroidNotificationManager.h"
 
 namespace tarnwick {
 
 namespace {
 
 tw::KeyValueStore& store() { return tw::KeyValueStore::shared(); }
-
-// Local date and time, the way the notification lines show it.
-std::string formatLocal(GameNotificationManager::DeliveryTime t) {
-  std::time_t tt = std::chrono::system_clock::to_time_t(t);
-  std::tm local{};
-  localtime_r(&tt, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
-}
 
 }  // namespace
 
@@ -49,11 +39,13 @@ void GameManager::onApplicationPause(bool /*paused*/) {
   using namespace std::chrono;
   const auto when = system_clock::now() + hours(24 * 6);
   createNotification("Catch the bus", "Hurry the school bus is leaving..", when);
-  tw::Log::info("Show notification at ", formatLocal(when));
+  tw::Log::info("Show notification at ", formatDeliveryTime(when));
 }
 
 void GameManager::initializeNotificationManager() {
-  if (!mGameNotificationManager && notificationFrontFactory) mGameNotificationManager = notificationFrontFactory();
+  if (mGameNotificationManager) return;
+  mGameNotificationManager =
+      notificationFrontFactory ? notificationFrontFactory() : std::make_shared<AndroidNotificationManager>();
 }
 
 void GameManager::cancelNotificationsIfDelivered() {
@@ -67,7 +59,7 @@ void GameManager::createNotification(const std::string& title, const std::string
   if (!mGameNotificationManager) return;
   cancelNotificationsIfDelivered();
   mGameNotificationManager->createNotification(title, message, deliveryTime);
-  tw::Log::info("Create notification ", formatLocal(deliveryTime));
+  tw::Log::info("Create notification ", formatDeliveryTime(deliveryTime));
 }
 
 void GameManager::incrementAppLaunchCounter() {

@@ -57,10 +57,11 @@ class GameManager : public tw::Component {
   tw::Ref<LeaderBoardManager> mLeaderBoardManager;
   // The vehicle catalogue: the one instance every part reads and changes in place.
   SerializableVehicleSelectItemArray vehiclesToUnlockPrefabsArray;
-  // Created at start-up by notificationFrontFactory when one is installed.
+  // Created at start-up: the scheduler's front, or what notificationFrontFactory makes.
   std::shared_ptr<GameNotificationManager> mGameNotificationManager;
 
-  // Builds the concrete notification front at start-up; empty until a platform front exists.
+  // Replaces the notification front made at start-up (tests; a platform without the
+  // scheduler returns null and goes without the notification).
   static inline std::function<std::shared_ptr<GameNotificationManager>()> notificationFrontFactory;
 
   int getHighScore() const;

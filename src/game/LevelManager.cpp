@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/services/CameraShaker.h"
 #include "engine/services/Haptics.h"
 #include "src/achievements/AchievementController.h"
@@ -22,6 +21,7 @@
 #include "src/game/ScoreController.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
+#include "src/services/AnalyticsEvents.h"
 #include "src/track/CandyBonusBubbleText.h"
 #include "src/ui/ButtonController.h"
 
@@ -46,10 +46,6 @@ STATE currentState() {
   return gm ? gm->mCurrentGameState : STATE::MAIN_MENU;
 }
 
-void analyticsEvent(const char* parameter, const char* value) {
-  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("levelmanager", parameter, value);
-}
-
 }  // namespace
 
 CharacterBasicController* LevelManager::liveCharacter() const {
@@ -60,7 +56,7 @@ CharacterBasicController* LevelManager::liveCharacter() const {
 void LevelManager::start() {
   onStartGame();
   lastPitchUpdateTime = tw::Time::time();
-  analyticsEvent("game_start", "new_game");
+  analytics::send(analytics::kGameStart);
 }
 
 void LevelManager::update() {
@@ -242,7 +238,7 @@ void LevelManager::gameOverPath() {
 }
 
 void LevelManager::onReviveGame() {
-  analyticsEvent("game_revive", "revived");
+  analytics::send(analytics::kGameRevived);
   if (reviveGameAudioSource) reviveGameAudioSource->play();
   if (ButtonController* buttons = mButtonController.get()) buttons->hideRevivePopup();
   reviveUsed_ = true;

@@ -1,7 +1,5 @@
 #include "src/scenes/GameSetup.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundRecipes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,17 +10,15 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
-#include "src/game/SceneLoadManager.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
+#include "src/scenes/GameManagerTemplate.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/scenes/RunnerTemplate.h"
+#include "src/services/GameConfig.h"
 #include "src/shop/AdsSdkManager.h"
-#include "src/shop/ShopSetup.h"
-#include "src/ui/AudioManager.h"
-#include "src/ui/PauseAudioManager.h"
 
 namespace tarnwick {
 
@@ -33,19 +29,6 @@ SerializableVehicleSelectItemArray fallbackCatalogue() {
   SerializableVehicleSelectItemArray a;
   a.vehiclesToUnlockPrefabs.push_back({kRunnerTemplate, kRunnerMenuTemplate, 0, 0.0f, true});
   return a;
-}
-
-// The services of the persistent object that the menus and scene changes use.
-void addMenuServices(tw::GameObject& root, GameManager& gm) {
-  gm.mSceneLaoder = &root.addComponent<SceneLoadManager>();
-  tw::GameObject* click = tw::GameObject::create("button_audio", &root.transform());
-  auto& source = click->addComponent<tw::AudioSource>();
-  source.clip = tw::synth::shared(tw::synth::Sound::UiClick);
-  source.volume = 0.7f;
-  auto& audio = root.addComponent<AudioManager>();
-  audio.mButtonAudioSource = &source;
-  gm.mAudioManager = &audio;
-  gm.mPauseAudioManager = &root.addComponent<PauseAudioManager>();
 }
 
 LevelManager* liveLevelManager() {
@@ -72,18 +55,11 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   }
 
   configuredAchievements() = loadAuthoredAchievements(tw::Paths::assetPath("data/achievements.json"));
-  const auto configTable = tw::Json::readFile(tw::Paths::assetPath("data/config.json"), "configuration table");
-  const tw::Json::Value config = configTable ? *configTable : tw::Json::Value::object();
-  const ShopConfig shop = readShopConfig(config);
-  const bool headless = options.headless;
+  GameConfig::setShared(GameConfig::loadDefault());
+  const tw::Json::Value& config = GameConfig::shared().document;
 
   tw::Templates& templates = engine.templates();
-  templates.add("GameManager", [catalogue, shop, headless](tw::GameObject& root) {
-    GameManager& gm = root.addComponent<GameManager>();
-    gm.vehiclesToUnlockPrefabsArray = catalogue;
-    installShop(root, gm, shop, headless);
-    addMenuServices(root, gm);
-  });
+  registerGameManagerTemplate(templates, {options.headless, std::move(catalogue), readShopConfig(config)});
   registerRunnerTemplates(templates);
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
 

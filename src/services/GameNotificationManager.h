@@ -19,4 +19,7 @@ class GameNotificationManager {
   virtual void cancelNotificationIfDelivered(int identifier) = 0;
 };
 
+// A delivery time as the log lines show it: local date and time, "2026-12-30 11:08:53".
+std::string formatDeliveryTime(GameNotificationManager::DeliveryTime time);
+
 }  // namespace tarnwick

@@ -151,8 +151,10 @@ TEST(GameManager, BackgroundAndBackScheduleTwiceCancellingTheFirst) {
 }
 
 TEST(GameManager, WithoutANotificationFrontPausingOnlyLogs) {
+  GameManager::notificationFrontFactory = [] { return std::shared_ptr<GameNotificationManager>(); };
   GameHarness h;
   h.gameManager();
+  GameManager::notificationFrontFactory = nullptr;
   h.engine().sendApplicationPause(true);
   EXPECT_TRUE(h.log().containsSubstring("Show notification at "));
   EXPECT_FALSE(h.log().containsSubstring("Create notification "));

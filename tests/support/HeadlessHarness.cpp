@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/services/NotificationScheduler.h"
+#include "engine/services/RealtimeDatabase.h"
+#include "engine/services/ShareSheet.h"
 #include "src/scenes/GameSetup.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +52,11 @@ void HeadlessHarness::stopEngine() {
   tw::Input::reset();
   tw::Time::reset();
   tw::KeyValueStore::shared().close();
+  // The plain services keep their stores open in this data directory; the next launch (or the
+  // next test's directory) gets fresh ones that read from disk again.
+  tw::NotificationScheduler::setShared(nullptr);
+  tw::RealtimeDatabase::setShared(nullptr);
+  tw::ShareSheet::setShared(nullptr);
 }
 
 tw::LaunchOptions HeadlessHarness::launchOptions() const {
