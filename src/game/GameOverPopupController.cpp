@@ -12,6 +12,7 @@
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/game/ScoreController.h"
+#include "src/shop/RewardedVideoManager.h"
 
 namespace tarnwick {
 
@@ -32,8 +33,6 @@ void GameOverPopupController::updateGameoverPopup(int32_t score, int32_t candyCo
   if (candyCountCurrentRunText) candyCountCurrentRunText->text = ScoreController::twoDigits(candyCount);
   const GameManager* gm = GameManager::instance.get();
   if (totalCandyCountText) totalCandyCountText->text = fourDigits(gm ? gm->getTotalCandyCount() : 0);
-  // (0, 0) comes when the popup is put away: the next popup offers the doubling again.
-  if (score == 0 && candyCount == 0) doubled_ = false;
   refreshDoublingLabel();
 }
 
@@ -55,14 +54,48 @@ void GameOverPopupController::hideWatchAdsButton() {
   if (watchAdsButton) watchAdsButton->setActive(false);
 }
 
+RewardedVideoManager* GameOverPopupController::rewardedVideoManager() {
+  if (!mRewardedVideoManager) mRewardedVideoManager = RewardedVideoManager::onSdkManagerObject();
+  return mRewardedVideoManager.get();
+}
+
 void GameOverPopupController::showHideWatchAds() {
-  // The rewarded video manager sits on the ads SDK's persistent object; until it is part of the
-  // game the offer keeps what the scene shows.
+  if (RewardedVideoManager* ads = rewardedVideoManager()) {
+    // Offered once per popup: after the doubling the text stays.
+    const bool offer = ads->hasAdLoaded() && !doubled_;
+    if (offer) showWatchAdsButton();
+    else hideWatchAdsButton();
+    if (unlockText) unlockText->gameObject().setActive(!offer);
+  }
   tw::Log::info("show hide watch ads");
 }
 
 void GameOverPopupController::onWatchAdsClicked() {
-  // Without a rewarded video manager there is no advert to watch: nothing happens.
+  RewardedVideoManager* ads = rewardedVideoManager();
+  if (!ads || doubled_ || advertPending_) return;
+  advertPending_ = true;
+  // The manager outlives this scene; the answer is dropped if this popup is gone by then.
+  tw::Ref<GameOverPopupController> self(this);
+  ads->showRewardedVideo([self](bool rewarded) {
+    if (GameOverPopupController* popup = self.get()) popup->onDoublingAnswered(rewarded);
+  }, gameObject());
+  // Nothing ready: nothing shown and no answer will come, so the button stays usable.
+  if (!ads->isShowing()) advertPending_ = false;
+}
+
+void GameOverPopupController::onDoublingAnswered(bool rewarded) {
+  advertPending_ = false;
+  if (rewarded && !doubled_ && mLevelManager) {
+    doubled_ = true;
+    GameStats& record = mLevelManager->getGameStat();
+    // The run's candies once more, to the run and to the stored balance.
+    record.updateCandyCount(record.candyCount);
+    if (candyMultiplierBonusAudio) candyMultiplierBonusAudio->play();
+    updateGameoverPopup(record.score, record.candyCount);
+    hideWatchAdsButton();
+    if (unlockText) unlockText->gameObject().setActive(true);
+  }
+  tw::Log::info("Rewarded video displayed ", rewarded);
 }
 
 void GameOverPopupController::showScoreIncrement(int32_t score, float duration,

@@ -69,13 +69,16 @@ class GameOverPopupController : public tw::Component {
 
  private:
   void refreshDoublingLabel();
+  RewardedVideoManager* rewardedVideoManager();
+  void onDoublingAnswered(bool rewarded);
 
   tw::Ref<RewardedVideoManager> mRewardedVideoManager;
   int32_t currentGameoverCanvasScore = 0;
   int32_t currentGameoverCanvasCandy = 0;
   tw::TimerId scoreCountUp_ = 0;
   tw::TimerId candyCountUp_ = 0;
-  bool doubled_ = false;  // the doubling is paid once per popup
+  bool doubled_ = false;        // the doubling is paid once per popup
+  bool advertPending_ = false;  // an advert for the doubling is on screen
 };
 
 }  // namespace tarnwick

@@ -22,6 +22,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/services/AnalyticsEvents.h"
+#include "src/shop/InsterstialAdsManager.h"
 #include "src/track/CandyBonusBubbleText.h"
 #include "src/ui/ButtonController.h"
 
@@ -229,11 +230,12 @@ void LevelManager::gameOverPath() {
   GameStats& record = getGameStat();
   if (ButtonController* buttons = mButtonController.get()) buttons->showGameoverPopup();
   // The best score goes to the leaderboard through its app-wide front, once that is part of
-  // the persistent object; the advert manager's interstitial likewise.
+  // the persistent object.
   if (GameOverPopupController* popup = mGameOverPopupController.get()) {
     popup->updateGameoverPopup(record.score, record.candyCount);
     popup->setNewBest(newBestThisRun_ && record.score > 0);
   }
+  if (InsterstialAdsManager* interstitial = InsterstialAdsManager::onSdkManagerObject()) interstitial->showInsterstialAds();
   tw::Log::info("Game over");
 }
 

@@ -7,12 +7,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/shop/RewardedVideoManager.h"
 #include "src/ui/ButtonController.h"
 #include "src/ui/Theme.h"
 
@@ -72,12 +74,63 @@ void RevivePopupController::onReviveWithCandyClicked() {
   revive();
 }
 
+RewardedVideoManager* RevivePopupController::rewardedVideoManager() {
+  if (!mRewardedVideoManager) mRewardedVideoManager = RewardedVideoManager::onSdkManagerObject();
+  return mRewardedVideoManager.get();
+}
+
 void RevivePopupController::onWatchAdsClicked() {
   analyticsEvent("revive_watch_ads");
   levelManager();
-  // The rewarded video manager sits on the ads SDK's persistent object; until it is part of
-  // the game no advert is known and the tap only logs.
-  tw::Log::info("Show rewarded video ads ");
+  RewardedVideoManager* ads = rewardedVideoManager();
+  if (ads && isOfferOpen()) {
+    const bool ready = ads->hasAdLoaded();
+    if (noVideoText) noVideoText->gameObject().setActive(!ready);
+    // Nothing ready: the request shows nothing and never answers, so the countdown runs on.
+    setCountdownSpeed(ready ? 0.0f : 1.0f);
+    if (ready) {
+      offer_ = Offer::AwaitingAdvert;
+      rewardEarned_ = false;
+      holdRun(true);
+    }
+    // The manager outlives this scene; the answer is dropped if this popup is gone by then.
+    tw::Ref<RevivePopupController> self(this);
+    ads->showRewardedVideo([self](bool rewarded) {
+      if (RevivePopupController* popup = self.get()) popup->onAdvertAnswered(rewarded);
+    }, gameObject());
+    if (offer_ == Offer::AwaitingAdvert && !ads->isShowing()) {
+      // Ready a moment ago but not shown after all: nothing will answer, so the offer stays open.
+      offer_ = Offer::Open;
+      holdRun(false);
+      setCountdownSpeed(1.0f);
+    }
+  }
+  tw::Log::info("Show rewarded video ads ", ads ? ads->gameObject().name() : std::string());
+}
+
+void RevivePopupController::onAdvertAnswered(bool rewarded) {
+  tw::Log::info("Rewarded video displayed ", rewarded);
+  if (offer_ != Offer::AwaitingAdvert) return;
+  if (rewarded) {
+    // The reward comes while the advert is still up: the run goes on once it has closed.
+    rewardEarned_ = true;
+    return;
+  }
+  offer_ = Offer::Open;
+  holdRun(false);
+  setCountdownSpeed(1.0f);  // the countdown runs on
+}
+
+void RevivePopupController::holdRun(bool hold) {
+  // The run stands still behind the advert (moving obstacles too); it is GAME_OVER meanwhile.
+  if (hold == runHeld_) return;
+  runHeld_ = hold;
+  if (hold) {
+    timeScaleBeforeAdvert_ = tw::Time::timeScale();
+    tw::Time::setTimeScale(0.0f);
+  } else {
+    tw::Time::setTimeScale(timeScaleBeforeAdvert_);
+  }
 }
 
 void RevivePopupController::onReviveCounterFinished() {
@@ -90,6 +143,18 @@ void RevivePopupController::setCountdownSpeed(float speed) {
 }
 
 void RevivePopupController::update() {
+  if (offer_ == Offer::AwaitingAdvert) {
+    const RewardedVideoManager* ads = mRewardedVideoManager.get();
+    if (ads && ads->isShowing()) return;
+    // The advert has left the screen.
+    holdRun(false);
+    if (rewardEarned_) {
+      revive();
+    } else {
+      // Closed early, with no answer: the countdown stays stopped and a tap decides.
+      offer_ = Offer::Open;
+    }
+  }
   if (offer_ != Offer::Closed) refreshPresentation();
 }
 

@@ -7,7 +7,10 @@
 // The offer takes one choice (frame table):
 //   opened            -> open: candies or advert accepted while GAME_OVER
 //   candies paid      -> chosen (revived); no further taps
-//   advert            -> (the advert flow arrives with the rewarded video manager)
+//   advert asked      -> waiting for the advert; the run and the countdown stand still
+//   advert failed     -> open again; the countdown runs on
+//   advert rewarded   -> revived once the advert has left the screen
+//   advert closed early (no answer) -> open again, the countdown still stopped: a tap decides
 //   countdown ends    -> chosen (whatever hasRevived says); no further taps
 
 #include <functional>
@@ -61,17 +64,23 @@ class RevivePopupController : public tw::Component {
   void update() override;
 
  private:
-  enum class Offer { Closed, Open, Chosen };
+  enum class Offer { Closed, Open, AwaitingAdvert, Chosen };
 
   LevelManager* levelManager();
   tw::Animator* animator() const;
   void revive();
+  RewardedVideoManager* rewardedVideoManager();
+  void onAdvertAnswered(bool rewarded);
+  void holdRun(bool hold);
   void setCountdownSpeed(float speed);
   void refreshPresentation();
 
   tw::Ref<RewardedVideoManager> mRewardedVideoManager;
   bool hasRevived = false;
   Offer offer_ = Offer::Closed;
+  bool rewardEarned_ = false;  // the reward came while the advert was still on screen
+  bool runHeld_ = false;       // the game clock was stopped for the advert
+  float timeScaleBeforeAdvert_ = 1.0f;
 };
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/LocalShareSheet.h"
@@ -27,6 +28,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameSetup.h"
+#include "src/shop/RewardedVideoManager.h"
 #include "src/ui/ButtonController.h"
 
 using namespace tarnwick;
@@ -72,6 +74,24 @@ class RunScene {
     for (const tw::AnalyticsEvent& e : analytics->events())
       if (e.name == name) out.push_back(e.value);
     return out;
+  }
+
+  // The local ads network with short videos, and a rewarded video loaded.
+  tw::LocalAdsService& advertsReady(tw::AdViewerAction viewer = tw::AdViewerAction::WatchToEnd) {
+    auto& ads = static_cast<tw::LocalAdsService&>(*tw::AdsService::instance());
+    ads.videoLength = 1.0f;
+    ads.closeButtonDelay = 0.5f;
+    ads.interstitialLength = 0.5f;
+    ads.interstitialCloseDelay = 0.2f;
+    ads.scriptedViewer = viewer;
+    EXPECT_TRUE(waitFor([] { return RewardedVideoManager::onSdkManagerObject()->hasAdLoaded(); }, 10.0f));
+    return ads;
+  }
+  // A second crash after a used revive: the game-over popup opens 1 s later.
+  void crashIntoGameOver() {
+    level->getGameStat().hasRevived = true;
+    level->onGameOver();
+    EXPECT_TRUE(waitFor([this] { return buttons->isGameoverPopupShown(); }, 1.5f));
   }
 
   // Crashes and waits until the countdown bar runs.
@@ -315,6 +335,78 @@ TEST(RunPopups, ShareOverwritesThePictureAndSharesTheTextAloneWhenTheCaptureFail
   EXPECT_TRUE(r.h.log().containsSubstring("Share result: Shared"));
   EXPECT_EQ(r.eventValues("button_controller"), (std::vector<std::string>{"share", "share", "share"}));
   tw::ShareSheet::setShared(nullptr);
+}
+
+TEST(RunPopups, ReviveByAdvertHoldsTheRunUntilTheAdvertHasClosed) {
+  RunScene r;
+  r.advertsReady();
+  r.crashIntoTheOffer();
+  r.buttons->onRevieWatchAdsClicked();
+  RewardedVideoManager& ads = *RewardedVideoManager::onSdkManagerObject();
+  ASSERT_TRUE(ads.isShowing());
+  const float bar = r.reviveAnimator().normalizedTime(1);
+  const float clock = tw::Time::time();
+  ASSERT_TRUE(r.waitFor([&] {
+    if (ads.isShowing()) {
+      // Behind the advert nothing moves, and the run is not resumed, reward or not.
+      EXPECT_EQ(r.state(), STATE::GAME_OVER);
+      EXPECT_EQ(tw::Time::time(), clock);
+    }
+    return r.state() == STATE::RUNNING;
+  }, 5.0f));
+  EXPECT_FALSE(ads.isShowing());
+  EXPECT_FLOAT_EQ(r.reviveAnimator().normalizedTime(1), bar);  // the countdown stood still
+  // The reward, then the advert's close, then the revive.
+  auto at = [&](std::string_view text) {
+    const auto texts = r.h.log().texts();
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].starts_with(text)) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_GE(at("Rewarded video displayed True"), 0);
+  EXPECT_LT(at("Rewarded video displayed True"), at("Ads slosed"));
+  EXPECT_LT(at("Ads slosed"), at("Revive character"));
+  EXPECT_EQ(tw::Time::timeScale(), 0.5f);  // the revive's slow motion
+  EXPECT_EQ(r.eventValues("revive_controller"), std::vector<std::string>{"revive_watch_ads"});
+}
+
+TEST(RunPopups, AnAdvertThatFailsToPlayLetsTheCountdownRunOn) {
+  RunScene r;
+  r.advertsReady(tw::AdViewerAction::FailToPlay);
+  r.crashIntoTheOffer();
+  r.buttons->onRevieWatchAdsClicked();
+  ASSERT_TRUE(r.waitFor([&] { return r.h.log().containsSubstring("Rewarded video displayed False"); }, 2.0f));
+  EXPECT_EQ(tw::Time::timeScale(), 1.0f);
+  EXPECT_EQ(r.reviveAnimator().getFloat(ButtonController::kProgressBarSpeed), 1.0f);
+  EXPECT_TRUE(r.revive->isOfferOpen());
+  ASSERT_TRUE(r.waitFor([&] { return r.buttons->isGameoverPopupShown(); }, RevivePopupController::kCountdownSeconds + 2.0f));
+}
+
+TEST(RunPopups, DoublingTenRunCandiesShowsTwentyAndAddsTenToTheBalanceOnce) {
+  RunScene r;
+  tw::LocalAdsService& ads = r.advertsReady();
+  r.setBalance(90);
+  for (int i = 0; i < 10; ++i) r.level->getGameStat().updateCandyCount(1);  // the run's ten candies
+  ASSERT_EQ(r.gm().getTotalCandyCount(), 100);
+  r.crashIntoGameOver();
+  // The interstitial of the game over comes first; the doubling is offered behind it.
+  ASSERT_TRUE(r.h.log().containsSubstring("Show insterstial ads"));
+  r.wait(ads.interstitialLength + 0.2f);
+  ASSERT_TRUE(r.gameover->watchAdsButton->activeSelf());
+  EXPECT_EQ(r.gameover->watchAdsAmountText->text, "+10");
+  r.buttons->onGameOverWatchVideoAdsClicked();
+  r.buttons->onGameOverWatchVideoAdsClicked();  // a second tap while the advert shows
+  ASSERT_TRUE(r.waitFor([&] { return r.h.log().containsSubstring("Rewarded video displayed True"); }, 3.0f));
+  r.wait(1.0f);  // count-ups done
+  EXPECT_EQ(r.level->getGameStat().candyCount, 20);
+  EXPECT_EQ(r.gm().getTotalCandyCount(), 110);
+  EXPECT_EQ(r.gameover->candyCountCurrentRunText->text, "20");
+  EXPECT_EQ(r.gameover->totalCandyCountText->text, "0110");
+  EXPECT_FALSE(r.gameover->watchAdsButton->activeSelf());
+  EXPECT_TRUE(r.gameover->unlockText->gameObject().activeSelf());
+  r.buttons->onGameOverWatchVideoAdsClicked();  // hidden now; a stray call pays nothing more
+  r.wait(3.0f);
+  EXPECT_EQ(r.gm().getTotalCandyCount(), 110);
 }
 
 }  // namespace
