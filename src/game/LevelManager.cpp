@@ -76,6 +76,9 @@ void LevelManager::update() {
 }
 
 void LevelManager::onStartGame() {
+  // A run starts at normal speed even when the last one was left inside a revive's slow motion,
+  // whose timer died with its scene.
+  tw::Time::setTimeScale(1.0f);
   resetData();
   if (CharacterSpawnController* spawn = mCharacterSpawnController.get()) spawn->getNewCharacterInstance();
   setState(STATE::GAME_START_SEQUENCE);

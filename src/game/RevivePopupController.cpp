@@ -11,6 +11,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Popup.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -47,7 +48,7 @@ void RevivePopupController::openOffer() {
   offer_ = Offer::Open;
   if (noVideoText) noVideoText->gameObject().setActive(false);
   setCountdownSpeed(1.0f);
-  if (tw::Animator* a = animator()) a->play("revive_idle");
+  if (tw::Animator* a = animator()) a->play("idle", tw::Popup::kOneShotLayer);
   refreshPresentation();
 }
 

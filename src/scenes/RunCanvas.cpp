@@ -77,11 +77,9 @@ tw::AudioSource& sound(tw::GameObject& host, tw::synth::Sound s, float volume = 
 
 std::shared_ptr<tw::AnimatorController> scoreCanvasController() {
   auto c = tw::Popup::controller(ButtonController::kScoreCanvasShow);
-  c->addState("candy_idle", nullptr, 1);
   auto pulse = std::make_shared<AnimationClip>(ScoreController::kCandyCollectEffectState, 0.25f);
   pulse->addTrack("score_panel/candies", TrackProperty::UiScale, AnimationCurve({{0.0f, 1.0f}, {0.08f, 1.3f}, {0.25f, 1.0f}}));
-  c->addState(ScoreController::kCandyCollectEffectState, pulse, 1);
-  c->addTransition(ScoreController::kCandyCollectEffectState, "candy_idle", 1).hasExitTime = true;
+  tw::Popup::addOneShot(*c, ScoreController::kCandyCollectEffectState, pulse);
 
   c->addBool(ButtonController::kCandyMultiplierShow);
   auto hidden = std::make_shared<AnimationClip>("multiplier_hidden", 0.0f);
@@ -226,10 +224,10 @@ void buildRevivePopup(tw::GameObject* canvas, LevelManager& level, ButtonControl
   theme::PopupParts parts = theme::popup(canvas, "revive_popup", ButtonController::kReviveShow, card, "Keep running?");
   auto controller = tw::Popup::controller(ButtonController::kReviveShow);
   controller->addFloat(ButtonController::kProgressBarSpeed, 1.0f);
-  controller->addState("revive_idle", nullptr, 1);
+  // Not a one-shot: at its end the bar stays empty until the next offer plays "idle".
   auto progress = std::make_shared<AnimationClip>(ButtonController::kReviveProgressState, RevivePopupController::kCountdownSeconds);
   progress->addEvent(RevivePopupController::kCountdownSeconds, "onReviveCounterFinished");
-  controller->addState(ButtonController::kReviveProgressState, progress, 1).speedParameter = ButtonController::kProgressBarSpeed;
+  controller->addState(ButtonController::kReviveProgressState, progress, tw::Popup::kOneShotLayer).speedParameter = ButtonController::kProgressBarSpeed;
   parts.animator->controller = controller;
   buttons.mRevivePopupAnimator = parts.animator;
 
@@ -269,7 +267,6 @@ void buildGameoverPopup(tw::GameObject* canvas, LevelManager& level, ButtonContr
   const vec2 card{940.0f, 1480.0f};
   theme::PopupParts parts = theme::popup(canvas, "gameover_popup", ButtonController::kGameoverShow, card, "Game over");
   auto controller = tw::Popup::controller(ButtonController::kGameoverShow);
-  controller->addState("gameover_idle", nullptr, 1);
   auto sequence = std::make_shared<AnimationClip>("gameover_sequence", kGameoverSequence);
   sequence->addEvent(kWatchAdsAt, "showHideWatchAds");
   sequence->addEvent(kScorePanelAt, "onScoreBackgroundAppear");
@@ -279,8 +276,8 @@ void buildGameoverPopup(tw::GameObject* canvas, LevelManager& level, ButtonContr
     sequence->addTrack(path, TrackProperty::UiScale, AnimationCurve({{0.0f, 0.7f}, {at, 0.7f}, {at + 0.15f, 1.06f}, {at + 0.3f, 1.0f}}));
   }
   controller->addState("gameover_sequence", sequence, 1);
-  controller->addBoolTransition("gameover_idle", "gameover_sequence", ButtonController::kGameoverShow, true, 0, 1);
-  controller->addBoolTransition("gameover_sequence", "gameover_idle", ButtonController::kGameoverShow, false, 0, 1);
+  controller->addBoolTransition("idle", "gameover_sequence", ButtonController::kGameoverShow, true, 0, tw::Popup::kOneShotLayer);
+  controller->addBoolTransition("gameover_sequence", "idle", ButtonController::kGameoverShow, false, 0, tw::Popup::kOneShotLayer);
   parts.animator->controller = controller;
   buttons.mGameoverPopupAnimator = parts.animator;
 
@@ -361,11 +358,9 @@ void buildPausePopup(tw::GameObject* canvas, LevelManager& level, ButtonControll
   const vec2 card{860.0f, 780.0f};
   theme::PopupParts parts = theme::popup(canvas, "pause_popup", ButtonController::kPauseShow, card, "Paused");
   auto controller = tw::Popup::controller(ButtonController::kPauseShow);
-  controller->addState("pause_idle", nullptr, 1);
   auto counter = std::make_shared<AnimationClip>(ButtonController::kPauseCounterState, PausePopupController::kCountdownSeconds);
   counter->addEvent(PausePopupController::kCountdownSeconds, "onPauseCounterEnd");
-  controller->addState(ButtonController::kPauseCounterState, counter, 1);
-  controller->addTransition(ButtonController::kPauseCounterState, "pause_idle", 1).hasExitTime = true;
+  tw::Popup::addOneShot(*controller, ButtonController::kPauseCounterState, counter);
   parts.animator->controller = controller;
   buttons.mPausePopupAnimator = parts.animator;
 

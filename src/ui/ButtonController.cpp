@@ -15,6 +15,8 @@
 #include "src/game/GameOverPopupController.h"
 #include "src/game/LevelManager.h"
 #include "src/game/RevivePopupController.h"
+#include "src/game/SceneLoadManager.h"
+#include "src/ui/AudioManager.h"
 
 namespace tarnwick {
 
@@ -120,10 +122,7 @@ void ButtonController::showHighScore() {
   if (achievementAchievedAudioSource) achievementAchievedAudioSource->play();
 }
 
-void ButtonController::playClick() {
-  // The app-wide button sound lives with the audio levels; until that service is part of the
-  // persistent object a tap is silent.
-}
+void ButtonController::playClick() { tarnwick::playClick(); }
 
 void ButtonController::onPauseButtonClicked() {
   if (currentState() == STATE::RUNNING && !leavingScene_) {
@@ -197,8 +196,14 @@ void ButtonController::loadScene(int index, bool backToMenu) {
   GameManager* gm = GameManager::instance.get();
   if (!gm || !gm->mSceneLaoder) return;
   leavingScene_ = true;
-  (void)index;
-  (void)backToMenu;
+  if (!backToMenu) {
+    gm->mSceneLaoder->loadScene(index);  // the new run starts when its scene starts
+    return;
+  }
+  gm->mSceneLaoder->loadScene(index, [](tw::Scene&) {
+    tw::Time::setTimeScale(1.0f);
+    if (GameManager* g = GameManager::instance.get()) g->mCurrentGameState = STATE::MAIN_MENU;
+  });
 }
 
 void ButtonController::shareScreenshot() {

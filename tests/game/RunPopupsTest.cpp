@@ -409,4 +409,36 @@ TEST(RunPopups, DoublingTenRunCandiesShowsTwentyAndAddsTenToTheBalanceOnce) {
   EXPECT_EQ(r.gm().getTotalCandyCount(), 110);
 }
 
+TEST(RunPopups, PlayAgainAndHomeLoadTheirSceneOnceWhateverTheTaps) {
+  struct Case {
+    const char* what;
+    void (ButtonController::*tap)();
+    bool fromPause;
+    int runsStarted;  // "Start game" lines: the first run, and one more for play again
+    STATE after;
+  } cases[] = {
+      {"play again", &ButtonController::onRunGameClicked, false, 2, STATE::RUNNING},
+      {"home", &ButtonController::onHomeButtonClicked, false, 1, STATE::MAIN_MENU},
+      {"quit from pause", &ButtonController::onPauseMenuYesButtonClicked, true, 1, STATE::MAIN_MENU},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunScene r;
+    if (c.fromPause) {
+      r.buttons->onPauseButtonClicked();
+      ASSERT_EQ(tw::Time::timeScale(), 0.0f);
+    } else {
+      r.crashIntoGameOver();
+    }
+    ButtonController* buttons = r.buttons;
+    (buttons->*c.tap)();
+    (buttons->*c.tap)();  // a second tap before the scene goes
+    r.wait(1.0f);
+    auto texts = r.h.log().texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Start game"), c.runsStarted);
+    EXPECT_EQ(r.state(), c.after);
+    EXPECT_EQ(tw::Time::timeScale(), 1.0f);
+  }
+}
+
 }  // namespace
