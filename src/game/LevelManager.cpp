@@ -22,6 +22,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/services/AnalyticsEvents.h"
+#include "src/services/LeaderBoardManager.h"
 #include "src/shop/InsterstialAdsManager.h"
 #include "src/track/CandyBonusBubbleText.h"
 #include "src/ui/ButtonController.h"
@@ -232,8 +233,8 @@ void LevelManager::gameOverPath() {
   gameOverShown_ = true;
   GameStats& record = getGameStat();
   if (ButtonController* buttons = mButtonController.get()) buttons->showGameoverPopup();
-  // The best score goes to the leaderboard through its app-wide front, once that is part of
-  // the persistent object.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->mLeaderBoardManager)
+    gm->mLeaderBoardManager->updateHighscoreLeaderBoard(std::max(record.score, gm->getHighScore()));
   if (GameOverPopupController* popup = mGameOverPopupController.get()) {
     popup->updateGameoverPopup(record.score, record.candyCount);
     popup->setNewBest(newBestThisRun_ && record.score > 0);

@@ -8,26 +8,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/services/AnalyticsEvents.h"
 #include "src/shop/RewardedVideoManager.h"
 #include "src/ui/ButtonController.h"
 #include "src/ui/Theme.h"
 
 namespace tarnwick {
-
-namespace {
-
-void analyticsEvent(const char* value) {
-  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("revive_controller", "game_revive", value);
-}
-
-}  // namespace
 
 LevelManager* RevivePopupController::levelManager() {
   if (!mLevelManager)
@@ -64,7 +56,7 @@ void RevivePopupController::revive() {
 }
 
 void RevivePopupController::onReviveWithCandyClicked() {
-  analyticsEvent("revive_candy");  // every tap, also a refused one
+  analytics::send(analytics::kReviveCandy);  // every tap, also a refused one
   levelManager();
   // Only while the offer is open: a tap during the fade-out, after the countdown or after a
   // revive would charge again or revive into the game-over popup.
@@ -81,7 +73,7 @@ RewardedVideoManager* RevivePopupController::rewardedVideoManager() {
 }
 
 void RevivePopupController::onWatchAdsClicked() {
-  analyticsEvent("revive_watch_ads");
+  analytics::send(analytics::kReviveWatchAds);
   levelManager();
   RewardedVideoManager* ads = rewardedVideoManager();
   if (ads && isOfferOpen()) {

@@ -7,7 +7,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,6 +15,8 @@
 #include "src/game/LevelManager.h"
 #include "src/game/RevivePopupController.h"
 #include "src/game/SceneLoadManager.h"
+#include "src/services/AnalyticsEvents.h"
+#include "src/services/LeaderBoardManager.h"
 #include "src/ui/AudioManager.h"
 
 namespace tarnwick {
@@ -25,10 +26,6 @@ namespace {
 STATE currentState() {
   GameManager* gm = GameManager::instance.get();
   return gm ? gm->mCurrentGameState : STATE::MAIN_MENU;
-}
-
-void analyticsEvent(const char* value) {
-  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("button_controller", "open", value);
 }
 
 // Escape, P, Android's back (SDL reports it as Escape) and a gamepad's Start.
@@ -165,7 +162,7 @@ void ButtonController::onGameOverWatchVideoAdsClicked() {
   if (LevelManager* level = mLevelManager.get())
     if (GameOverPopupController* popup = level->mGameOverPopupController.get()) popup->onWatchAdsClicked();
   playClick();
-  analyticsEvent("gameover_watch_ads_multiplier");
+  analytics::send(analytics::kGameOverWatchAdsMultiplier);
 }
 
 void ButtonController::onRunGameClicked() {
@@ -179,14 +176,14 @@ void ButtonController::onHomeButtonClicked() {
 }
 
 void ButtonController::onLeaderBoardButtonClciked() {
-  // The leaderboard front is an app-wide service of its own; without it the tap only clicks.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->mLeaderBoardManager) gm->mLeaderBoardManager->showLeaderboard();
   playClick();
 }
 
 void ButtonController::onShareButtonClicked() {
   shareScreenshot();
   playClick();
-  analyticsEvent("share");
+  analytics::send(analytics::kShare);
 }
 
 void ButtonController::loadScene(int index, bool backToMenu) {
