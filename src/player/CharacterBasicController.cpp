@@ -376,6 +376,42 @@ void CharacterBasicController::boostCandy() {
   if (LevelManager* level = getLevelManager(); level && level->hasGameStat()) level->getGameStat().updateCandyCount(1);
 }
 
+void CharacterBasicController::playState(const tw::Ref<tw::Animator>& animator, std::string_view state) {
+  if (tw::Animator* a = animator.get()) a->play(state);
+}
+
+void CharacterBasicController::showStarsAfterBump(const tw::Ref<tw::GameObject>& stars, bool success) {
+  if (success) return;
+  setObjectActive(stars, true);
+  delayAction(kStarDuration, [stars] { setObjectActive(stars, false); });
+}
+
+void CharacterBasicController::lowerCapsule(float height) {
+  if (tw::CharacterController* cc = mCharacterController.get()) {
+    cc->height = height;
+    cc->radius = CharacterControllerRadius();
+    cc->center = glm::vec3(0.0f, kSlideCentreY, 0.0f);
+  }
+}
+
+void CharacterBasicController::restoreCapsule() {
+  if (tw::CharacterController* cc = mCharacterController.get()) {
+    cc->height = CharacterControllerInitialHeight();
+    cc->center = CharacterControllerCentre();
+    cc->radius = CharacterControllerRadius();
+  }
+}
+
+void CharacterBasicController::linkClipEndRelay(tw::Ref<CharacterAnimationEventListner>& relay,
+                                                const tw::Ref<tw::Animator>& animator,
+                                                charcaterAnimationListenr* listener) {
+  if (relay) return;
+  tw::Animator* a = animator.get();
+  if (!a) return;
+  relay = a->gameObject().getComponent<CharacterAnimationEventListner>();
+  if (relay) relay->listner = listener;
+}
+
 void CharacterBasicController::playRandom(const std::vector<tw::Ref<tw::AudioSource>>& sounds) {
   if (sounds.empty()) return;
   const size_t i = std::min(sounds.size() - 1, static_cast<size_t>(tw::Random::value() * static_cast<float>(sounds.size())));

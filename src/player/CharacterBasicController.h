@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
+#include "src/player/CharacterAnimationEventListner.h"
 #include "src/player/TouchController.h"
 
 namespace tw {
@@ -41,6 +43,8 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   static constexpr float kObstracleHeightRayLength = 2.0f;
   static constexpr float kGroundRayLength = 10.0f;
   static constexpr float kGroundedDistance = 0.2f;  // ground further below than this is a fall
+  static constexpr float kStarDuration = 2.0f;       // s the stars stay up after a side bump
+  static constexpr float kSlideCentreY = 0.3f;       // capsule centre while sliding, every variant
 
   // Scene configuration (the character template sets these).
   tw::Ref<tw::CharacterController> mCharacterController;
@@ -169,6 +173,22 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   void boostStart(float& velocityBeforeBoost);
   void boostEnd(float velocityBeforeBoost);
   void boostCandy();
+
+  // What the variants do alike: play a state by name (a state already playing runs on), the
+  // stars after a side bump, the capsule lowered for a slide and restored after it, and the link
+  // to the clip-end relay on an animator's object.
+  static void playState(const tw::Ref<tw::Animator>& animator, std::string_view state);
+  // On an obstructed lane change (success false): stars on, and off kStarDuration later. Every
+  // bump starts its own timer; the first to fire puts the stars away.
+  void showStarsAfterBump(const tw::Ref<tw::GameObject>& stars, bool success);
+  // Height as given, radius as captured at creation, centre kSlideCentreY above the feet.
+  void lowerCapsule(float height);
+  // Height, centre and radius as captured at creation.
+  void restoreCapsule();
+  // Once: the relay of the animator's object, with listener as its listener. Without a relay on
+  // that object the clip ends go nowhere.
+  static void linkClipEndRelay(tw::Ref<CharacterAnimationEventListner>& relay, const tw::Ref<tw::Animator>& animator,
+                               charcaterAnimationListenr* listener);
 
  private:
   void changeLane(int direction);

@@ -10,10 +10,6 @@
 
 namespace tarnwick {
 
-void CharacterMovement::play(const char* state) {
-  if (tw::Animator* a = mCharacterAnimator.get()) a->play(state);
-}
-
 void CharacterMovement::showAnimationWhenGameStartSequenceClipStartedPlaying() { play("rotate_90_degree_to_chase"); }
 
 void CharacterMovement::characterNotJumpingAndGrounded() {
@@ -29,16 +25,9 @@ void CharacterMovement::charcaterCollidedFromFront() { play("hit_from_front_low"
 void CharacterMovement::characterCollidedFromSide() {}
 
 void CharacterMovement::onSwipeLeftStart() { play("left_turn"); }
-void CharacterMovement::onSwipeLeftEnd(bool success) { showStarsAfterBump(success); }
+void CharacterMovement::onSwipeLeftEnd(bool success) { showStarsAfterBump(characterHitStarHead, success); }
 void CharacterMovement::onSwipeRightStart() { play("right_turn"); }
-void CharacterMovement::onSwipeRightEnd(bool success) { showStarsAfterBump(success); }
-
-void CharacterMovement::showStarsAfterBump(bool success) {
-  if (success) return;
-  setObjectActive(characterHitStarHead, true);
-  // Every bump starts its own timer; the first to fire puts the stars away.
-  delayAction(kStarDuration, [this] { setObjectActive(characterHitStarHead, false); });
-}
+void CharacterMovement::onSwipeRightEnd(bool success) { showStarsAfterBump(characterHitStarHead, success); }
 
 void CharacterMovement::onSwipeUpStart() {
   const float r = tw::Random::value();
@@ -57,20 +46,10 @@ void CharacterMovement::onSwipeDownStart() {
   } else {
     play("slide_2");  // the knee slide kicks up no dust
   }
-  if (tw::CharacterController* cc = mCharacterController.get()) {
-    cc->height = kSlideHeight;
-    cc->radius = CharacterControllerRadius();
-    cc->center = glm::vec3(0.0f, kSlideCentreY, 0.0f);
-  }
+  lowerCapsule(kSlideHeight);
 }
 
-void CharacterMovement::onSwipeDownEnd(bool /*success*/) {
-  if (tw::CharacterController* cc = mCharacterController.get()) {
-    cc->height = CharacterControllerInitialHeight();
-    cc->center = CharacterControllerCentre();
-    cc->radius = CharacterControllerRadius();
-  }
-}
+void CharacterMovement::onSwipeDownEnd(bool /*success*/) { restoreCapsule(); }
 
 void CharacterMovement::onUpdate() {
   if (tw::Animator* a = mCharacterAnimator.get()) {
@@ -79,13 +58,7 @@ void CharacterMovement::onUpdate() {
   }
 }
 
-void CharacterMovement::onStart() {
-  if (mEventListener) return;
-  tw::Animator* a = mCharacterAnimator.get();
-  if (!a) return;
-  mEventListener = a->gameObject().getComponent<CharacterAnimationEventListner>();
-  if (mEventListener) mEventListener->listner = this;
-}
+void CharacterMovement::onStart() { linkClipEndRelay(mEventListener, mCharacterAnimator, this); }
 
 void CharacterMovement::playCharacterIdleAnimation() { play("running"); }
 void CharacterMovement::onRevivedGame() { play("running"); }

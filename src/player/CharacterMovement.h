@@ -15,9 +15,7 @@ namespace tarnwick {
 class CharacterMovement : public CharacterBasicController,
                           public CharacterAnimationEventListner::charcaterAnimationListenr {
  public:
-  static constexpr float kStarDuration = 2.0f;     // s the stars stay up after a side bump
-  static constexpr float kSlideHeight = 0.5f;      // capsule height while sliding
-  static constexpr float kSlideCentreY = 0.3f;     // capsule centre while sliding
+  static constexpr float kSlideHeight = 0.5f;  // capsule height while sliding
 
   tw::Ref<tw::Animator> mCharacterAnimator;
   tw::Ref<tw::GameObject> characterHitStarHead;
@@ -62,8 +60,7 @@ class CharacterMovement : public CharacterBasicController,
   void onJumpAnimationEnd() override;
 
  private:
-  void play(const char* state);
-  void showStarsAfterBump(bool success);
+  void play(const char* state) { playState(mCharacterAnimator, state); }
 };
 
 }  // namespace tarnwick

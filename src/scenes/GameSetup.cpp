@@ -17,6 +17,7 @@
 #include "src/scenes/GameScene.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/scenes/RunnerTemplate.h"
+#include "src/scenes/VehicleTemplates.h"
 #include "src/services/GameConfig.h"
 #include "src/shop/AdsSdkManager.h"
 
@@ -61,6 +62,7 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   tw::Templates& templates = engine.templates();
   registerGameManagerTemplate(templates, {options.headless, std::move(catalogue), readShopConfig(config)});
   registerRunnerTemplates(templates);
+  registerVehicleTemplates(templates);
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
 
   const bool autopilot = options.autopilot;

@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/math/AnimationCurve.h"
+#include "src/scenes/ClipMaker.h"
 
 namespace tarnwick {
 
@@ -16,12 +17,9 @@ using tw::AnimationClip;
 using tw::AnimationCurve;
 using tw::Keyframe;
 using tw::TrackProperty;
-using Channel = std::pair<std::string, TrackProperty>;
-
-// Every channel any clip moves, with its rest value. Each clip writes all of them, so whatever
-// a flip or a slide left behind is put back by the next state.
-const std::vector<std::pair<Channel, float>>& channels() {
-  static const std::vector<std::pair<Channel, float>> all = {
+// Every channel any clip moves, with its rest value.
+const ClipChannels& channels() {
+  static const ClipChannels all = {
       {{"", TrackProperty::PositionY}, 0.0f},          {{"", TrackProperty::RotationX}, 0.0f},
       {{"", TrackProperty::RotationY}, 0.0f},          {{"", TrackProperty::RotationZ}, 0.0f},
       {{"torso", TrackProperty::RotationX}, 6.0f},     {{"torso/head", TrackProperty::RotationX}, 0.0f},
@@ -32,47 +30,16 @@ const std::vector<std::pair<Channel, float>>& channels() {
   return all;
 }
 
-// Builds a clip from the curves given and fills the other channels with their rest values.
-class ClipMaker {
+// Clips of the runner's machine.
+class RunnerClip : public ClipMaker {
  public:
-  ClipMaker(std::string name, float length, bool loop) : clip_(std::make_shared<AnimationClip>(std::move(name), length, loop)) {}
-
-  ClipMaker& track(const std::string& path, TrackProperty p, AnimationCurve curve) {
-    curves_[{path, p}] = std::move(curve);
-    return *this;
-  }
-  // Smooth keys through (time, value) pairs with flat tangents: eases in and out of each pose.
-  ClipMaker& pose(const std::string& path, TrackProperty p, std::vector<std::pair<float, float>> keys) {
-    std::vector<Keyframe> k;
-    for (auto [t, v] : keys) k.push_back({t, v, 0.0f, 0.0f});
-    return track(path, p, AnimationCurve(std::move(k)));
-  }
-  ClipMaker& event(float time, std::string fn) {
-    clip_->addEvent(time, std::move(fn));
-    return *this;
-  }
-  std::shared_ptr<AnimationClip> build() {
-    for (const auto& [channel, rest] : channels()) {
-      auto it = curves_.find(channel);
-      clip_->addTrack(channel.first, channel.second, it != curves_.end() ? it->second : AnimationCurve::constant(rest));
-    }
-    return clip_;
-  }
-
- private:
-  std::shared_ptr<AnimationClip> clip_;
-  std::map<Channel, AnimationCurve> curves_;
+  RunnerClip(std::string name, float length, bool loop) : ClipMaker(channels(), std::move(name), length, loop) {}
 };
-
-// A loop swinging between +a and -a over one period, starting at +a.
-std::vector<std::pair<float, float>> swing(float period, float a, float offset = 0.0f) {
-  return {{0.0f, offset + a}, {period * 0.5f, offset - a}, {period, offset + a}};
-}
 
 constexpr float kStride = 0.56f;  // s per running cycle at full speed
 
 std::shared_ptr<AnimationClip> running() {
-  return ClipMaker("running", kStride, true)
+  return RunnerClip("running", kStride, true)
       .pose("leg_l", TrackProperty::RotationX, swing(kStride, 38.0f))
       .pose("leg_r", TrackProperty::RotationX, swing(kStride, -38.0f))
       .pose("torso/arm_l", TrackProperty::RotationX, swing(kStride, -34.0f))
@@ -88,7 +55,7 @@ std::shared_ptr<AnimationClip> running() {
 // The child stands turned to the bus on its right, watching it leave, breathing, then turns to chase it just as
 // the start sequence lets go (4 s in).
 std::shared_ptr<AnimationClip> startTurn() {
-  return ClipMaker("rotate_90_degree_to_chase", 4.0f, false)
+  return RunnerClip("rotate_90_degree_to_chase", 4.0f, false)
       .pose("", TrackProperty::RotationY, {{0.0f, 90.0f}, {3.4f, 90.0f}, {4.0f, 0.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {1.0f, 0.02f}, {2.0f, 0.0f}, {3.0f, 0.02f}, {4.0f, 0.0f}})
       .pose("torso", TrackProperty::RotationX, {{0.0f, 0.0f}, {3.4f, 0.0f}, {4.0f, 10.0f}})
@@ -101,7 +68,7 @@ std::shared_ptr<AnimationClip> startTurn() {
 }
 
 std::shared_ptr<AnimationClip> freefall() {
-  return ClipMaker("freefall_jump", 0.5f, true)
+  return RunnerClip("freefall_jump", 0.5f, true)
       .pose("torso/arm_l", TrackProperty::RotationZ, swing(0.5f, 20.0f, -120.0f))
       .pose("torso/arm_r", TrackProperty::RotationZ, swing(0.5f, -20.0f, 120.0f))
       .pose("leg_l", TrackProperty::RotationX, swing(0.5f, 25.0f, 10.0f))
@@ -111,7 +78,7 @@ std::shared_ptr<AnimationClip> freefall() {
 
 // A tall obstacle: knocked back and down. A low one: tripped forward over it.
 std::shared_ptr<AnimationClip> hitHigh() {
-  return ClipMaker("hit_from_front_heigh", 0.6f, false)
+  return RunnerClip("hit_from_front_heigh", 0.6f, false)
       .pose("", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.45f, -82.0f}, {0.6f, -78.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.15f, 0.15f}, {0.45f, 0.1f}})
       .pose("torso/arm_l", TrackProperty::RotationZ, {{0.0f, 0.0f}, {0.3f, -110.0f}})
@@ -121,7 +88,7 @@ std::shared_ptr<AnimationClip> hitHigh() {
 }
 
 std::shared_ptr<AnimationClip> hitLow() {
-  return ClipMaker("hit_from_front_low", 0.6f, false)
+  return RunnerClip("hit_from_front_low", 0.6f, false)
       .pose("", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.45f, 80.0f}, {0.6f, 76.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.2f, 0.25f}, {0.45f, 0.15f}})
       .pose("torso/arm_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.35f, -150.0f}})
@@ -132,7 +99,7 @@ std::shared_ptr<AnimationClip> hitLow() {
 
 // A quick lean into the lane change.
 std::shared_ptr<AnimationClip> turn(const char* name, float side) {
-  return ClipMaker(name, 0.3f, false)
+  return RunnerClip(name, 0.3f, false)
       .pose("", TrackProperty::RotationZ, {{0.0f, 0.0f}, {0.1f, -16.0f * side}, {0.3f, 0.0f}})
       .pose("", TrackProperty::RotationY, {{0.0f, 0.0f}, {0.1f, 14.0f * side}, {0.3f, 0.0f}})
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 30.0f}, {0.15f, -30.0f}, {0.3f, 30.0f}})
@@ -145,7 +112,7 @@ std::shared_ptr<AnimationClip> turn(const char* name, float side) {
 constexpr float kJ = kRunnerJumpClipLength;
 
 std::shared_ptr<AnimationClip> jumpTuck() {
-  return ClipMaker("jump", kJ, false)
+  return RunnerClip("jump", kJ, false)
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.15f, -70.0f}, {0.5f, -60.0f}, {kJ, 0.0f}})
       .pose("leg_r", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.15f, -40.0f}, {0.5f, -50.0f}, {kJ, 0.0f}})
       .pose("torso/arm_l", TrackProperty::RotationZ, {{0.0f, 0.0f}, {0.15f, -140.0f}, {0.55f, -120.0f}, {kJ, -8.0f}})
@@ -156,7 +123,7 @@ std::shared_ptr<AnimationClip> jumpTuck() {
 
 // A stride through the air: one leg forward, one back, arms wide.
 std::shared_ptr<AnimationClip> jumpStride() {
-  return ClipMaker("jump_1", kJ, false)
+  return RunnerClip("jump_1", kJ, false)
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.2f, -75.0f}, {0.5f, -70.0f}, {kJ, 0.0f}})
       .pose("leg_r", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.2f, 50.0f}, {0.5f, 45.0f}, {kJ, 0.0f}})
       .pose("torso/arm_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.2f, 60.0f}, {kJ, 0.0f}})
@@ -168,7 +135,7 @@ std::shared_ptr<AnimationClip> jumpStride() {
 
 // The rare one: a full front flip.
 std::shared_ptr<AnimationClip> jumpFlip() {
-  return ClipMaker("jump_2", kJ, false)
+  return RunnerClip("jump_2", kJ, false)
       .track("", TrackProperty::RotationX, AnimationCurve::easeInOut(0.05f, 0.0f, 0.62f, 360.0f))
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.15f, -90.0f}, {0.5f, -90.0f}, {kJ, 0.0f}})
       .pose("leg_r", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.15f, -90.0f}, {0.5f, -90.0f}, {kJ, 0.0f}})
@@ -182,7 +149,7 @@ constexpr float kS = kRunnerSlideClipLength;
 
 // Feet first, leaning back, one hand trailing on the road.
 std::shared_ptr<AnimationClip> slideBack() {
-  return ClipMaker("slide", kS, false)
+  return RunnerClip("slide", kS, false)
       .pose("", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, -62.0f}, {0.8f, -62.0f}, {kS, 0.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.12f, 0.18f}, {0.8f, 0.18f}, {kS, 0.0f}})
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, -20.0f}, {0.8f, -20.0f}, {kS, 0.0f}})
@@ -195,7 +162,7 @@ std::shared_ptr<AnimationClip> slideBack() {
 
 // A baseball slide: one leg tucked, arms up.
 std::shared_ptr<AnimationClip> slideBaseball() {
-  return ClipMaker("slide_1", kS, false)
+  return RunnerClip("slide_1", kS, false)
       .pose("", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, -55.0f}, {0.8f, -55.0f}, {kS, 0.0f}})
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.12f, 0.15f}, {0.8f, 0.15f}, {kS, 0.0f}})
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, -35.0f}, {0.8f, -35.0f}, {kS, 0.0f}})
@@ -208,7 +175,7 @@ std::shared_ptr<AnimationClip> slideBaseball() {
 
 // A knee slide, body upright and arms out: no dust.
 std::shared_ptr<AnimationClip> slideKnees() {
-  return ClipMaker("slide_2", kS, false)
+  return RunnerClip("slide_2", kS, false)
       .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.12f, -0.45f}, {0.8f, -0.45f}, {kS, 0.0f}})
       .pose("leg_l", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, 85.0f}, {0.8f, 85.0f}, {kS, 0.0f}})
       .pose("leg_r", TrackProperty::RotationX, {{0.0f, 0.0f}, {0.12f, 85.0f}, {0.8f, 85.0f}, {kS, 0.0f}})

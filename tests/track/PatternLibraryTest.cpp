@@ -11,7 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "src/player/CharacterBasicController.h"
+#include "engine/platform/Paths.h"
+#include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/scenes/RunnerTemplate.h"
+#include "src/scenes/VehicleTemplates.h"
 #include "src/track/ObstracleController.h"
 #include "src/track/ObstraclePatternLoader.h"
 
@@ -56,26 +59,40 @@ struct Runner {
   float jumpClearFrom = 0.15f;   // s into the jump from which the feet are above a low barrier
   float jumpClearTo = 0.75f;     // s into the jump until which they stay above it
   float slideTime = 1.0f;        // s with the capsule lowered
+  float slideTop = 0.6f;         // top of the lowered capsule, skin included
   float fallSpeed = 5.0f;        // units/s
   float cameraBehind = 6.0f;     // units the camera follows behind
 };
 
-// Reads the moves off the shipped runner template, so the proof follows its tuning.
-Runner tunedRunner() {
+bool sameMoves(const Runner& a, const Runner& b) {
+  return a.radius == b.radius && a.laneChangeTime == b.laneChangeTime && a.jumpTime == b.jumpTime &&
+         a.jumpClearFrom == b.jumpClearFrom && a.jumpClearTo == b.jumpClearTo && a.slideTime == b.slideTime &&
+         a.slideTop == b.slideTop && a.fallSpeed == b.fallSpeed;
+}
+
+// Reads the moves off a shipped character template (the runner or a vehicle), so the proof
+// follows its tuning.
+Runner tunedRunner(const std::string& templateName) {
   tw::Engine engine;
   registerRunnerTemplates(engine.templates());
+  registerVehicleTemplates(engine.templates());
   tw::GameObject* holder = tw::GameObject::create("holder");
   holder->setActive(false);
-  tw::GameObject* copy = engine.templates().instantiate(kRunnerTemplate, &holder->transform());
+  tw::GameObject* copy = engine.templates().instantiate(templateName, &holder->transform());
   Runner run;
   auto* c = copy ? copy->getComponent<CharacterBasicController>() : nullptr;
   auto* capsule = copy ? copy->getComponent<tw::CharacterController>() : nullptr;
-  EXPECT_TRUE(c && capsule) << "no runner template to read";
+  EXPECT_TRUE(c && capsule) << "no character template " << templateName << " to read";
   if (!c || !capsule) return run;
   run.radius = capsule->radius + capsule->skinWidth + 0.1f;
   run.laneChangeTime = c->shiftPositioXOnEachSwipe / c->horizontalSwipeVelocity;
   run.jumpTime = c->yMotionCurveJump.lastKeyTime();
   run.fallSpeed = -c->freeFallGravity.y;
+  // The capsule as the variant lowers it for a slide.
+  c->start();
+  c->onSwipeDownStart();
+  run.slideTop = capsule->center.y + capsule->height * 0.5f + capsule->skinWidth;
+  c->onSwipeDownEnd(true);
   // The stretch of the jump in which the feet are 5 cm above a low barrier.
   float clear = shapes::kBarrierLowHeight + 0.05f;
   run.jumpClearFrom = run.jumpTime;
@@ -87,8 +104,25 @@ Runner tunedRunner() {
       run.jumpClearTo = std::max(run.jumpClearTo, t);
     }
   }
-  EXPECT_LT(run.jumpClearFrom, run.jumpClearTo) << "the runner cannot jump a low barrier";
+  EXPECT_LT(run.jumpClearFrom, run.jumpClearTo) << templateName << " cannot jump a low barrier";
+  EXPECT_LT(run.slideTop, shapes::kBarrierHighBottom) << templateName << " cannot slide under a high barrier";
   return run;
+}
+
+// Every character a run can start with: each entry of the shipped catalogue, with the moves of
+// its template. Entries that move alike are proved once.
+std::vector<std::pair<std::string, Runner>> tunedCharacters() {
+  std::vector<std::pair<std::string, Runner>> out;
+  auto catalogue = loadVehicleCatalogue(tw::Paths::assetPath("data/vehicles.json"));
+  EXPECT_TRUE(catalogue && !catalogue->vehiclesToUnlockPrefabs.empty()) << "no vehicle catalogue";
+  if (!catalogue) return out;
+  for (const SerializableVehicleSelectItem& item : catalogue->vehiclesToUnlockPrefabs) {
+    Runner run = tunedRunner(item.prefabVehicleOriginal);
+    bool seen = false;
+    for (const auto& [name, other] : out) seen = seen || sameMoves(run, other);
+    if (!seen) out.emplace_back(item.prefabVehicleOriginal, run);
+  }
+  return out;
 }
 
 struct Piece {
@@ -214,7 +248,8 @@ class PassabilityCheck {
       int j = i + stepsFor(run_.slideTime);
       float until = z + run_.speed * run_.slideTime;
       bool ok = noneTouched(lane, z, zOf(j), [&](const Piece& p) {
-        return p.kind == Kind::High && p.z0 - run_.radius >= z && p.z1 + run_.radius <= until;
+        return p.kind == Kind::High && run_.slideTop < shapes::kBarrierHighBottom && p.z0 - run_.radius >= z &&
+               p.z1 + run_.radius <= until;
       });
       if (ok && good(j, lane, false)) return true;
     }
@@ -320,7 +355,9 @@ TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
   ObstraclePatternLoader::Result lib = shippedLibrary();
   ASSERT_TRUE(lib.errors.empty());
   const auto& patterns = lib.library.mSerializedObstracleArray;
-  const Runner tuned = tunedRunner();
+  const auto characters = tunedCharacters();
+  ASSERT_FALSE(characters.empty());
+  for (const auto& [character, tuned] : characters)
   // From the first patterns at the starting speed to the top speed with a boost on it.
   for (float speed : {6.0f, 8.0f, 10.0f, 12.0f, 14.0f}) {
     for (float behind : {4.0f, 8.0f}) {
@@ -344,7 +381,7 @@ TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
               }
               rows += " ]";
             }
-            ADD_FAILURE() << "pattern " << i << " \"" << patterns[i].name << "\" at " << speed << " units/s from lane "
+            ADD_FAILURE() << character << ": pattern " << i << " \"" << patterns[i].name << "\" at " << speed << " units/s from lane "
                           << lane << " (camera " << behind << " behind): " << rows;
             goto nextPattern;
           }

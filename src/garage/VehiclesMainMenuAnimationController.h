@@ -1,0 +1,28 @@
+#pragma once
+// On each garage model: its animations and idle engine hum run only while it is the one showing
+// (or sliding in), so the row of models costs nothing but the one in the middle.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace tw {
+class Animator;
+class AudioSource;
+}  // namespace tw
+
+namespace tarnwick {
+
+class VehiclesMainMenuAnimationController : public tw::Component {
+ public:
+  std::vector<tw::Ref<tw::Animator>> vehicleAnimators;
+  tw::Ref<tw::AudioSource> vehicleMainMenuIdleAudioSource;  // may be absent (the runner)
+
+  // Enables every machine and starts the hum if it is not playing.
+  void showAnimation();
+  // Disables every machine and stops the hum if it is playing.
+  void pauseAnimation();
+};
+
+}  // namespace tarnwick
