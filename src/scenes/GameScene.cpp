@@ -28,6 +28,7 @@
 #include "src/scenes/SchoolBusTemplate.h"
 #include "src/scenes/TrackSetup.h"
 #include "src/scenes/TutorialCanvas.h"
+#include "src/services/GameNotificationRespondManager.h"
 #include "src/shop/AdsSdkManager.h"
 
 namespace tarnwick {
@@ -191,6 +192,7 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
   buildTutorialCanvas();
   if (level && options.runCanvas) buildRunCanvas(*level);
   buildSceneLoaderOverlay(true);
+  tw::GameObject::create("notification_respond")->addComponent<GameNotificationRespondManager>();
 }
 
 }  // namespace tarnwick

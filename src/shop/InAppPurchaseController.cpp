@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/services/NativeDialog.h"
+#include "src/services/NativePopup.h"
 #include "src/game/GameManager.h"
 #include "src/shop/CartItemController.h"
 
@@ -240,7 +240,7 @@ void InAppPurchaseController::RestorePurchases() {
 }
 
 void InAppPurchaseController::showRestorePurchaseConfirmAlert(const std::string& message, const std::string& title) {
-  tw::NativeDialog::shared().showAlert(title, message);
+  NativePopup::showAlert(title, message);
 }
 
 }  // namespace tarnwick
