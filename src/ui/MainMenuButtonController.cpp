@@ -5,10 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/services/Browser.h"
 #include "src/game/GameManager.h"
 #include "src/game/SceneLoadManager.h"
+#include "src/services/AnalyticsEvents.h"
+#include "src/services/LeaderBoardManager.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/SettingCanvasController.h"
 
@@ -23,10 +24,6 @@ void setBool(const tw::Ref<tw::Animator>& animator, const char* name, bool value
 bool isUp(const tw::Ref<tw::Animator>& animator, const char* name) {
   tw::Animator* a = animator.get();
   return a && a->getBool(name);
-}
-
-void openCanvasEvent(const char* canvas) {
-  if (tw::AnalyticsService* a = tw::AnalyticsService::instance()) a->logEvent("button_main_menu", "open_canvas", canvas);
 }
 
 }  // namespace
@@ -84,7 +81,7 @@ void MainMenuButtonController::hideSettingCanvas() {
 void MainMenuButtonController::showCartCanvas() {
   // The shop's own screen opens it (mCartController->showCart()) once it is part of the menu.
   playClick();
-  openCanvasEvent("cart");
+  analytics::send(analytics::kOpenCart);
 }
 
 void MainMenuButtonController::hideCartCanvas() {
@@ -94,7 +91,7 @@ void MainMenuButtonController::hideCartCanvas() {
 
 void MainMenuButtonController::showRateNowPopup() {
   setBool(mRateNowAnimator, "show_rate_now_popup", true);
-  openCanvasEvent("rate_now");
+  analytics::send(analytics::kOpenRateNow);
 }
 
 void MainMenuButtonController::hideRateNowPopup() { setBool(mRateNowAnimator, "show_rate_now_popup", false); }
@@ -117,7 +114,7 @@ void MainMenuButtonController::hideVehicleUnlockCandyCountButton() {
 void MainMenuButtonController::showVehicleSelectPurchasePopupCanvas() {
   setBool(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup", true);
   playClick();
-  openCanvasEvent("vehicle_purchase");
+  analytics::send(analytics::kOpenVehiclePurchase);
 }
 
 void MainMenuButtonController::hideVehicleSelectPurchasePopupCanvas() {
@@ -173,7 +170,8 @@ void MainMenuButtonController::onFacebookButtonClicked() {
 }
 
 void MainMenuButtonController::onLeaderBoardButtonClciked() {
-  // GameManager::instance->mLeaderBoardManager->showLeaderboard() once the leaderboard front exists.
+  if (GameManager* gm = GameManager::instance.get())
+    if (LeaderBoardManager* board = gm->mLeaderBoardManager.get()) board->showLeaderboard();
   playClick();
 }
 
