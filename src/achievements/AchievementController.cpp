@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "src/achievements/AchievementToJSON.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameStats.h"
@@ -30,6 +31,15 @@ void AchievementController::ensureStarted() {
   seperateVaribles.clear();
   AchievementToJSON().loadCurrentAchievementArrayFromJSON(achievementArray);
   group();
+  bestRunCandy_ = bestRunCandy();
+}
+
+int32_t AchievementController::bestRunCandy() { return tw::KeyValueStore::shared().getInt(BEST_RUN_CANDY_KEY, 0); }
+
+void AchievementController::noteRunCandy(int32_t candy) {
+  if (candy <= bestRunCandy_) return;
+  bestRunCandy_ = candy;
+  tw::KeyValueStore::shared().setInt(BEST_RUN_CANDY_KEY, candy);
 }
 
 void AchievementController::group() {
@@ -45,6 +55,7 @@ void AchievementController::group() {
 
 void AchievementController::checkForAchievements(int32_t score, int32_t candy) {
   ensureStarted();
+  noteRunCandy(candy);
   // Only the threshold variables are evaluated; EMPTY and unknown ones are granted by id alone.
   const std::pair<Variable, int32_t> measured[] = {{Variable::SCORE, score}, {Variable::CANDY, candy}};
   try {

@@ -40,6 +40,11 @@ class AchievementController : public tw::Component {
   // Every goal can be earned again; the file is saved.
   void resetAchievements();
 
+  // The most candies one run has brought, kept for the list screen's progress toward candy
+  // goals (the best score is the stored high score).
+  static constexpr const char* BEST_RUN_CANDY_KEY = "best_run_candy";
+  static int32_t bestRunCandy();
+
   void start() override;
   void update() override;
 
@@ -52,7 +57,10 @@ class AchievementController : public tw::Component {
   bool displayOnBanner(const AchievementItem& item);
   void save();
 
+  void noteRunCandy(int32_t candy);
+
   bool started_ = false;
+  int32_t bestRunCandy_ = 0;  // as stored, read once per run: a write only when it is beaten
   uint64_t groupingGeneration_ = 0;  // bumped whenever the groups are rebuilt
 };
 

@@ -13,6 +13,7 @@
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
+#include "src/scenes/AchievementCanvas.h"
 #include "src/scenes/GameManagerTemplate.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/MainMenuScene.h"
@@ -64,6 +65,7 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   registerRunnerTemplates(templates);
   registerVehicleTemplates(templates);
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
+  registerAchievementTemplates(templates);
 
   const bool autopilot = options.autopilot;
   engine.scenes().registerScene(0, "main_menu", [autopilot](tw::Scene& scene) {

@@ -22,7 +22,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuild.h"
+#include "src/achievements/AchievementCanvasController.h"
 #include "src/game/GameManager.h"
+#include "src/scenes/AchievementCanvas.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"
@@ -228,8 +230,10 @@ void buildMenuPanel(tw::GameObject* canvasRoot, MainMenuButtonController& menu) 
   };
   const Door doors[] = {
       {"shop_button", tw::Icon::Cart, "Shop", ButtonStyle::Warning, [&menu] { menu.showCartCanvas(); }},
-      // The achievement list binds its own show operation to this button.
-      {"achievement_button", tw::Icon::Trophy, "Awards", ButtonStyle::Secondary, {}},
+      {"achievement_button", tw::Icon::Trophy, "Awards", ButtonStyle::Secondary,
+       [&menu] {
+         if (AchievementCanvasController* a = menu.mAchievementCanvasController.get()) a->showAchievementCanvas();
+       }},
       {"leaderboard_button", tw::Icon::Leaderboard, "Ranks", ButtonStyle::Secondary,
        [&menu] { menu.onLeaderBoardButtonClciked(); }},
       {"setting_button", tw::Icon::Gear, "Settings", ButtonStyle::Secondary, [&menu] { menu.showSettingCanvas(); }},
@@ -410,6 +414,7 @@ void buildMainMenuScene(tw::Scene& /*scene*/) {
   buildFeedbackPopup(popups, menu);
   buildUnlockPopups(popups, menu);
   buildQuitPopup(popups, menu);
+  menu.mAchievementCanvasController = buildAchievementCanvas();
   buildSceneLoaderOverlay(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/services/Browser.h"
+#include "src/achievements/AchievementCanvasController.h"
 #include "src/game/GameManager.h"
 #include "src/game/SceneLoadManager.h"
 #include "src/services/AnalyticsEvents.h"
@@ -215,6 +216,8 @@ void MainMenuButtonController::quitYesButtonClicked() {
 void MainMenuButtonController::onBackPressed() {
   // The popup on top first: the quit question, then the menu's own popups, then the settings.
   if (isUp(mQuitAnimator, "show_quit_popup")) return hideQuitPopup();
+  if (AchievementCanvasController* a = mAchievementCanvasController.get(); a && a->isShowing())
+    return a->hideAchievementCanvas();
   if (isUp(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup")) return hideVehicleSelectSuccessPopupCanvas();
   if (isUp(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup")) return hideVehicleSelectPurchasePopupCanvas();
   if (isUp(mFeedbackAnimator, "show_feedback_popup")) return feedbackPopupCloseButtonClicked();

@@ -21,6 +21,7 @@ class CartController;
 class VehicleSelectController;
 class FeedbackPopupController;
 class SettingCanvasController;
+class AchievementCanvasController;
 
 class MainMenuButtonController : public tw::Component {
  public:
@@ -40,6 +41,8 @@ class MainMenuButtonController : public tw::Component {
   // (or Android's back) opens on the menu.
   tw::Ref<tw::Text> candyCountText;
   tw::Ref<tw::Animator> mQuitAnimator;                   // "show_quit_popup"
+  // The achievement screen over the menu, so back closes it before anything else.
+  tw::Ref<AchievementCanvasController> mAchievementCanvasController;
 
   static constexpr int kRatePromptEvery = 4;  // launches
 
