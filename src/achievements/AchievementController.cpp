@@ -11,6 +11,7 @@
 #include "src/game/GameStats.h"
 #include "src/game/LevelManager.h"
 #include "src/game/ScoreController.h"
+#include "src/ui/ButtonController.h"
 
 namespace tarnwick {
 
@@ -132,10 +133,11 @@ void AchievementController::update() {
   tw::Log::info("Shown achievement ", head->idAchievement);
 }
 
-bool AchievementController::displayOnBanner(const AchievementItem& /*item*/) {
-  // The run's banner belongs to the in-run buttons; until they are part of the scene there is
-  // nowhere to show a goal, and the queue waits.
-  return false;
+bool AchievementController::displayOnBanner(const AchievementItem& item) {
+  LevelManager* level = mLevelManager.get();
+  ButtonController* buttons = level ? level->mButtonController.get() : nullptr;
+  // Without the run's banner the goal keeps its place in the queue.
+  return buttons && buttons->displayAchievement(item.titleAchievement, item.descriptionAchievement);
 }
 
 void AchievementController::save() { AchievementToJSON().saveCurrentAchievementArrayToJSON(achievementArray); }

@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "src/achievements/AchievementController.h"
 #include "src/autopilot/Autopilot.h"
+#include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/scenes/GameSetup.h"
 
@@ -57,6 +58,52 @@ TEST(AchievementRun, TheBotEarnsGoalsThatPayIntoTheBalanceAndReachTheFile) {
   int storedGranted = 0;
   for (const auto& item : stored) storedGranted += item["hasAchieved"].get<bool>() ? 1 : 0;
   EXPECT_EQ(storedGranted, granted);
+}
+
+}  // namespace
+
+namespace {
+
+// The run's banner shows queued goals one at a time, in the order granted, and none while the
+// run is paused.
+TEST(AchievementRun, QueuedGoalsShowOnTheBannerOneAtATimeAndWaitWhilePaused) {
+  GameHarness h;
+  h.registerGame();
+  const GameSceneOptions saved = gameSceneOptions();
+  gameSceneOptions() = GameSceneOptions{};
+  gameSceneOptions().releaseAtStart = true;
+  gameSceneOptions().track = false;  // an empty road: nothing to crash into
+  h.loadScene(1);
+  h.step();
+  gameSceneOptions() = saved;
+  LevelManager* level = tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
+  AchievementController* goals = level->mAchievementController.get();
+  ASSERT_EQ(GameManager::instance->mCurrentGameState, STATE::RUNNING);
+
+  const std::vector<std::string> ids = {"candy_20", "candy_blast", "candy_50"};
+  for (const std::string& id : ids) goals->showAchievement(goals->getAchievementByID(id));
+  ASSERT_EQ(goals->achievedTextQueue.size(), 3u);
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (const auto& line : h.log().lines())
+      if (line.text.rfind("Shown achievement ", 0) == 0) out.push_back(line.text.substr(18));
+    return out;
+  };
+  h.step();
+  EXPECT_EQ(shown(), std::vector<std::string>{"candy_20"});
+  EXPECT_TRUE(h.log().contains("Display achievement True"));
+  // The second waits for the banner to be free.
+  h.step(10);
+  EXPECT_EQ(goals->achievedTextQueue.size(), 2u);
+
+  level->onPauseGame();
+  h.advance(15.0f);
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(goals->achievedTextQueue.size(), 2u);
+
+  level->onResumeGame();
+  ASSERT_TRUE(h.stepUntil([&] { return goals->achievedTextQueue.empty(); }, 60 * 30));
+  EXPECT_EQ(shown(), ids);
 }
 
 }  // namespace
