@@ -8,19 +8,18 @@
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Input.h"
-#include "engine/services/AnalyticsService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "src/achievements/AchievementListAdapter.h"
 #include "src/achievements/AchievementToJSON.h"
+#include "src/services/AnalyticsEvents.h"
 #include "src/ui/AudioManager.h"
 
 namespace tarnwick {
 
 void AchievementCanvasController::showAchievementCanvas() {
-  if (tw::AnalyticsService* analytics = tw::AnalyticsService::instance())
-    analytics->logEvent("achievement_controller", "open_canvas", "achievement");
+  analytics::send(analytics::kOpenAchievement);
   if (mAchievementCanvasAnimator) mAchievementCanvasAnimator->setBool(kShowParameter, true);
   if (AchievementListAdapter* list = gameObject().getComponent<AchievementListAdapter>()) {
     list->refreshListAchievements();

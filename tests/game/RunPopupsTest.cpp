@@ -21,6 +21,7 @@
 #include "engine/services/LocalServices.h"
 #include "engine/services/LocalShareSheet.h"
 #include "engine/ui/Text.h"
+#include "src/achievements/AchievementController.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameOverPopupController.h"
 #include "src/game/LevelManager.h"
@@ -264,6 +265,8 @@ TEST(RunPopups, CountUpEndsExactlyOnTheTargetAfterALongFrame) {
 
 TEST(RunPopups, ANewBestUnderAnAchievementBannerIsDroppedForTheRun) {
   RunScene r;
+  // The goals the jumps in distance earn would take the banner themselves; kept off it here.
+  r.level->mAchievementController->setEnabled(false);
   ASSERT_TRUE(r.buttons->displayAchievement("Sweet tooth", "Collect 100 candies"));
   EXPECT_FALSE(r.buttons->displayAchievement("Another", "refused while the first shows"));
   tw::Animator& overlay = *r.buttons->mOverlayTextPopupAnimator;
