@@ -25,6 +25,7 @@
 #include "src/achievements/AchievementCanvasController.h"
 #include "src/game/GameManager.h"
 #include "src/scenes/AchievementCanvas.h"
+#include "src/scenes/CartCanvas.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"
@@ -415,6 +416,7 @@ void buildMainMenuScene(tw::Scene& /*scene*/) {
   buildUnlockPopups(popups, menu);
   buildQuitPopup(popups, menu);
   menu.mAchievementCanvasController = buildAchievementCanvas();
+  menu.mCartController = &buildCartCanvas();
   buildSceneLoaderOverlay(false);
 }
 

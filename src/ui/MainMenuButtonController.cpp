@@ -11,6 +11,7 @@
 #include "src/game/SceneLoadManager.h"
 #include "src/services/AnalyticsEvents.h"
 #include "src/services/LeaderBoardManager.h"
+#include "src/shop/CartController.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/SettingCanvasController.h"
 
@@ -80,13 +81,13 @@ void MainMenuButtonController::hideSettingCanvas() {
 }
 
 void MainMenuButtonController::showCartCanvas() {
-  // The shop's own screen opens it (mCartController->showCart()) once it is part of the menu.
+  if (CartController* cart = mCartController.get()) cart->showCart();
   playClick();
   analytics::send(analytics::kOpenCart);
 }
 
 void MainMenuButtonController::hideCartCanvas() {
-  // mCartController->hideCart() once the shop is part of the menu.
+  if (CartController* cart = mCartController.get()) cart->hideCart();
   playClick();
 }
 
@@ -177,7 +178,7 @@ void MainMenuButtonController::onLeaderBoardButtonClciked() {
 }
 
 void MainMenuButtonController::onRestorePurchaseClicked() {
-  // mCartController->onRestorePurchaseClicked() once the shop is part of the menu.
+  if (CartController* cart = mCartController.get()) cart->onRestorePurchaseClicked();
   playClick();
   tw::Log::info("Restore purchase clicked");
 }
@@ -218,6 +219,8 @@ void MainMenuButtonController::onBackPressed() {
   if (isUp(mQuitAnimator, "show_quit_popup")) return hideQuitPopup();
   if (AchievementCanvasController* a = mAchievementCanvasController.get(); a && a->isShowing())
     return a->hideAchievementCanvas();
+  // The shop sits over the menu: its parental gate, then the shop itself.
+  if (CartController* cart = mCartController.get(); cart && cart->onBackPressed()) return playClick();
   if (isUp(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup")) return hideVehicleSelectSuccessPopupCanvas();
   if (isUp(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup")) return hideVehicleSelectPurchasePopupCanvas();
   if (isUp(mFeedbackAnimator, "show_feedback_popup")) return feedbackPopupCloseButtonClicked();

@@ -46,6 +46,8 @@ inline const glm::vec4 kSuccess{0.18f, 0.72f, 0.36f, 1.0f};
 inline const glm::vec4 kProgressTrack{0.86f, 0.83f, 0.92f, 1.0f};
 inline const glm::vec4 kCover{0.13f, 0.10f, 0.27f, 1.0f};      // the scene transition's full-screen cover
 inline const glm::vec4 kFlash{1.0f, 0.98f, 0.90f, 0.85f};      // the flash over the run on a revive
+inline const glm::vec4 kShopBag{0.98f, 0.52f, 0.25f, 1.0f};     // the shop's bigger candy packs
+inline const glm::vec4 kShopJar{0.62f, 0.38f, 0.92f, 1.0f};
 }  // namespace colour
 
 // Type sizes, canvas px.
