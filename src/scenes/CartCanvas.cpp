@@ -61,7 +61,7 @@ tw::GameObject* buildWaiting(tw::GameObject* card, CartController& cart) {
   tw::Image& veil = waiting->addComponent<tw::Image>();
   veil.color = {colour::kPaper.r, colour::kPaper.g, colour::kPaper.b, 0.82f};
   veil.cornerRadius = theme::metric::kCardRadius;
-  tw::GameObject* ring = tw::ui::node("spinner", waiting, {0.5f, 0.5f}, {0.0f, -60.0f}, {190.0f, 190.0f});
+  tw::GameObject* ring = tw::ui::node("spinner", waiting, {0.5f, 0.5f}, {0.0f, -90.0f}, {190.0f, 190.0f});
   tw::Image& spinner = ring->addComponent<tw::Image>();
   spinner.color = colour::kCandy;
   spinner.fillMethod = tw::Image::FillMethod::Radial;
@@ -69,8 +69,8 @@ tw::GameObject* buildWaiting(tw::GameObject* card, CartController& cart) {
   spinner.ringThickness = 24.0f;
   spinner.raycastTarget = false;
   cart.loadingSpinner = &spinner;
-  theme::text(waiting, "Waiting for the store...", {0.5f, 0.5f}, {0.0f, 110.0f}, {800.0f, 80.0f}, type::kBody,
-              colour::kInk);
+  theme::text(waiting, "Waiting for the store...", {0.5f, 0.5f}, {0.0f, 130.0f}, {800.0f, 80.0f}, type::kBody,
+              colour::kInk, tw::TextAlignment::Center, true);
   waiting->setActive(false);
   return waiting;
 }
@@ -149,6 +149,10 @@ CartController& buildCartCanvas() {
   empty.wrap = true;
   empty.gameObject().setName("empty_text");
   cart.emptyText = &empty;
+
+  tw::Text& note = theme::text(shop.card, "Packs cost real money: ask a grown-up first.", {0.5f, 1.0f},
+                               {0.0f, -60.0f}, {820.0f, 60.0f}, type::kSmall, colour::kInkMuted);
+  note.gameObject().getComponent<tw::RectTransform>()->pivot = {0.5f, 1.0f};
 
   cart.loadingElement = buildWaiting(shop.card, cart);
   buildParentalGate(canvas, cart);

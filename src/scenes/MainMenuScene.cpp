@@ -26,6 +26,7 @@
 #include "src/game/GameManager.h"
 #include "src/scenes/AchievementCanvas.h"
 #include "src/scenes/CartCanvas.h"
+#include "src/shop/CartController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"

@@ -79,6 +79,9 @@ void CartController::createIAPList() {
   // The advert row first.
   if (IAPItemConfig* row = makeRow(0)) {
     fillRow(*row, config->watchAdsForCandy);
+    // Set apart from the paid rows: the offer colour, as every advert button of the game.
+    if (tw::Button* b = row->IAPButton.get())
+      if (auto* back = b->gameObject().getComponent<tw::Image>()) back->color = theme::buttonColour(theme::ButtonStyle::Warning);
     config->watchAdsForCandy.mIAPItemConfig = row;
     if (tw::Button* b = row->IAPButton.get()) b->onClick.subscribe([self] {
       if (self) self->onWatchAdsClicked();
