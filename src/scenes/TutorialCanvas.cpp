@@ -10,8 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "src/game/TutorialCanvasController.h"
 #include "src/scenes/TutorialHandMotion.h"
+#include "src/ui/Theme.h"
 
 namespace tarnwick {
 
@@ -20,9 +22,7 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kInk{0.17f, 0.2f, 0.3f, 1.0f};
-const vec4 kGlove{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kArrow{1.0f, 0.85f, 0.25f, 0.95f};
+namespace colour = theme::colour;
 
 constexpr float kLoop = 1.4f;        // s per swipe shown
 constexpr float kHandTravel = 230;   // px either side of the hint's centre
@@ -43,10 +43,9 @@ const std::array<Hint, 4> kHints{{
     {"swipe_down", "hint_down", "Swipe down to slide!", tw::Icon::ArrowDown, {0, 1}},
 }};
 
+// Hint parts are placed from the screen's centre.
 tw::GameObject* node(const char* name, tw::GameObject& parent, vec2 position, vec2 size) {
-  tw::GameObject* o = tw::GameObject::create(name, &parent.transform());
-  o->addComponent<tw::RectTransform>().place({0.5f, 0.5f}, position, size);
-  return o;
+  return tw::ui::node(name, &parent, {0.5f, 0.5f}, position, size);
 }
 
 tw::Image& shape(const char* name, tw::GameObject& parent, vec2 position, vec2 size, vec4 color, float radius) {
@@ -62,14 +61,14 @@ void buildHand(tw::GameObject& hint) {
   tw::GameObject* hand = node("hand", hint, {0, kHintCentreY + 60}, {180, 240});
   hand->addComponent<tw::CanvasGroup>().alpha = 0;
   hand->addComponent<TutorialHandMotion>();
-  tw::Image& ring = shape("touch", *hand, {-22, -100}, {84, 84}, vec4(1, 1, 1, 0.45f), 42);
+  tw::Image& ring = shape("touch", *hand, {-22, -100}, {84, 84}, colour::kTouchRing, 42);
   ring.outlineThickness = 4;
-  ring.outlineColor = vec4(1, 1, 1, 0.9f);
-  for (tw::Image* part : {&shape("finger", *hand, {-22, -40}, {46, 130}, kGlove, 23),
-                          &shape("thumb", *hand, {52, 30}, {40, 80}, kGlove, 20),
-                          &shape("palm", *hand, {0, 60}, {128, 120}, kGlove, 40)}) {
+  ring.outlineColor = colour::kTouchRingEdge;
+  for (tw::Image* part : {&shape("finger", *hand, {-22, -40}, {46, 130}, colour::kWhite, 23),
+                          &shape("thumb", *hand, {52, 30}, {40, 80}, colour::kWhite, 20),
+                          &shape("palm", *hand, {0, 60}, {128, 120}, colour::kWhite, 40)}) {
     part->outlineThickness = 5;
-    part->outlineColor = kInk;
+    part->outlineColor = colour::kInk;
     part->shadowSize = 14;
     part->shadowOffset = {0, 6};
   }
@@ -78,15 +77,15 @@ void buildHand(tw::GameObject& hint) {
 void buildHint(tw::GameObject& canvas, const Hint& h) {
   tw::GameObject* hint = tw::GameObject::create(h.object, &canvas.transform());
   hint->addComponent<tw::RectTransform>().stretch();
-  tw::Image& arrow = shape("arrow", *hint, {0, kHintCentreY}, {300, 300}, kArrow, 0);
+  tw::Image& arrow = shape("arrow", *hint, {0, kHintCentreY}, {300, 300}, colour::kHintArrow, 0);
   arrow.icon = h.arrow;
   tw::Text& label = node("label", *hint, {0, kHintCentreY - 330}, {1000, 140})->addComponent<tw::Text>();
   label.text = h.text;
   label.fontSize = 86;
   label.bold = true;
-  label.color = kGlove;
+  label.color = colour::kWhite;
   label.outline = true;
-  label.outlineColor = kInk;
+  label.outlineColor = colour::kInk;
   label.outlineWidth = 6;
   buildHand(*hint);
   hint->setActive(false);
@@ -139,7 +138,7 @@ TutorialCanvasController* buildTutorialCanvas() {
   tw::GameObject* dim = tw::GameObject::create("dim", &root->transform());
   dim->addComponent<tw::RectTransform>().stretch();
   tw::Image& shade = dim->addComponent<tw::Image>();
-  shade.color = vec4(0.05f, 0.07f, 0.15f, 0.3f);
+  shade.color = colour::kHintShade;
   shade.raycastTarget = false;
   dim->setActive(false);
   for (const Hint& h : kHints) buildHint(*root, h);

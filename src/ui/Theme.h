@@ -48,6 +48,10 @@ inline const glm::vec4 kCover{0.13f, 0.10f, 0.27f, 1.0f};      // the scene tran
 inline const glm::vec4 kFlash{1.0f, 0.98f, 0.90f, 0.85f};      // the flash over the run on a revive
 inline const glm::vec4 kShopBag{0.98f, 0.52f, 0.25f, 1.0f};     // the shop's bigger candy packs
 inline const glm::vec4 kShopJar{0.62f, 0.38f, 0.92f, 1.0f};
+inline const glm::vec4 kHintShade{0.05f, 0.04f, 0.12f, 0.3f};  // the light dimming behind a tutorial hint
+inline const glm::vec4 kHintArrow{1.0f, 0.85f, 0.25f, 0.95f};  // a tutorial hint's arrow
+inline const glm::vec4 kTouchRing{1.0f, 1.0f, 1.0f, 0.45f};    // where a hint's fingertip touches
+inline const glm::vec4 kTouchRingEdge{1.0f, 1.0f, 1.0f, 0.9f};
 }  // namespace colour
 
 // Type sizes, canvas px.
