@@ -31,6 +31,7 @@
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"
 #include "src/track/PickupSpin.h"
+#include "src/ui/FeedbackPopupController.h"
 #include "src/ui/MainMenuButtonController.h"
 #include "src/ui/SettingCanvasController.h"
 #include "src/ui/Theme.h"
@@ -279,19 +280,21 @@ tw::GameObject* settingRow(tw::GameObject* card, const char* name, tw::Icon icon
   tw::Image& row = theme::panel(card, name, {0.5f, 0.0f}, {0.0f, y}, {820.0f, 150.0f}, colour::kPaperShade);
   row.cornerRadius = 36.0f;
   row.shadowSize = 0.0f;
-  tw::GameObject* ic = tw::ui::node("icon", &row.gameObject(), {0.0f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f});
-  tw::Image& glyph = ic->addComponent<tw::Image>();
-  glyph.icon = icon;
-  glyph.color = colour::kSecondary;
-  glyph.raycastTarget = false;
-  theme::text(&row.gameObject(), caption, {0.0f, 0.5f}, {140.0f, 0.0f}, {240.0f, 80.0f}, type::kBody, colour::kInk,
+  if (icon != tw::Icon::None) {
+    tw::GameObject* ic = tw::ui::node("icon", &row.gameObject(), {0.0f, 0.5f}, {40.0f, 0.0f}, {80.0f, 80.0f});
+    tw::Image& glyph = ic->addComponent<tw::Image>();
+    glyph.icon = icon;
+    glyph.color = colour::kSecondary;
+    glyph.raycastTarget = false;
+  }
+  theme::text(&row.gameObject(), caption, {0.0f, 0.5f}, {150.0f, 0.0f}, {210.0f, 80.0f}, type::kBody, colour::kInk,
               tw::TextAlignment::Left, true)
       .gameObject().getComponent<tw::RectTransform>()->pivot = {0.0f, 0.5f};
   return &row.gameObject();
 }
 
 void buildSettingsPopup(tw::GameObject* popups, tw::GameObject* canvasRoot, MainMenuButtonController& menu) {
-  const vec2 size{920.0f, 900.0f};
+  const vec2 size{920.0f, 1000.0f};
   theme::PopupParts p = theme::popup(popups, "setting_canvas", "show_setting_canvas", size, "Settings");
   menu.mSettingCanvasAnimator = p.animator;
   // The controller sits on the always-active canvas, so it starts (and applies the stored
@@ -301,15 +304,15 @@ void buildSettingsPopup(tw::GameObject* popups, tw::GameObject* canvasRoot, Main
 
   auto slider = [&](const char* name, tw::Icon icon, const char* caption, float y) -> tw::Slider& {
     tw::GameObject* row = settingRow(p.card, name, icon, caption, y);
-    tw::Slider& s = tw::ui::node("slider", row, {1.0f, 0.5f}, {-250.0f, 0.0f}, {420.0f, 70.0f})->addComponent<tw::Slider>();
+    tw::Slider& s = tw::ui::node("slider", row, {1.0f, 0.5f}, {-50.0f, 0.0f}, {400.0f, 70.0f})->addComponent<tw::Slider>();
     s.fillColor = colour::kSecondary;
     s.trackColor = colour::kProgressTrack;
     return s;
   };
-  tw::Slider& music = slider("music_row", tw::Icon::Music, "Music", 220.0f);
-  tw::Slider& sfx = slider("sfx_row", tw::Icon::Sound, "Effects", 400.0f);
-  tw::GameObject* vib = settingRow(p.card, "vibration_row", tw::Icon::Play, "Vibration", 580.0f);
-  tw::Toggle& toggle = tw::ui::node("toggle", vib, {1.0f, 0.5f}, {-130.0f, 0.0f}, {170.0f, 86.0f})->addComponent<tw::Toggle>();
+  tw::Slider& music = slider("music_row", tw::Icon::Music, "Music", 190.0f);
+  tw::Slider& sfx = slider("sfx_row", tw::Icon::Sound, "Effects", 360.0f);
+  tw::GameObject* vib = settingRow(p.card, "vibration_row", tw::Icon::None, "Vibration", 530.0f);
+  tw::Toggle& toggle = tw::ui::node("toggle", vib, {1.0f, 0.5f}, {-50.0f, 0.0f}, {170.0f, 86.0f})->addComponent<tw::Toggle>();
   toggle.onColor = colour::kPrimary;
   settings.musicSlider = &music;
   settings.sfxSlider = &sfx;
@@ -319,13 +322,13 @@ void buildSettingsPopup(tw::GameObject* popups, tw::GameObject* canvasRoot, Main
   sfx.onValueChanged.subscribe([ref](float) { if (ref) ref->onSFXLevelSliderValueChanged(); });
   toggle.onValueChanged.subscribe([ref](bool) { if (ref) ref->onToggleVibration(); });
 
-  theme::button(p.card, "done_button", "Done", {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 140.0f}, ButtonStyle::Primary,
+  theme::button(p.card, "done_button", "Done", {0.5f, 1.0f}, {0.0f, -80.0f}, {420.0f, 140.0f}, ButtonStyle::Primary,
                 [&menu] { menu.hideSettingCanvas(); });
   closeCorner(p.card, [&menu] { menu.hideSettingCanvas(); });
 }
 
 void buildRatePopup(tw::GameObject* popups, MainMenuButtonController& menu) {
-  const vec2 size{920.0f, 760.0f};
+  const vec2 size{920.0f, 860.0f};
   theme::PopupParts p = theme::popup(popups, "rate_now_popup", "show_rate_now_popup", size, "Enjoying it?");
   menu.mRateNowAnimator = p.animator;
   // Five stars across the card.
@@ -337,7 +340,7 @@ void buildRatePopup(tw::GameObject* popups, MainMenuButtonController& menu) {
     glyph.color = colour::kBusYellow;
     glyph.raycastTarget = false;
   }
-  bodyText(p.card, "If you like the game, a rating on the store helps other players find it.", 400.0f);
+  bodyText(p.card, "If you like the game, a rating on the store helps other players find it.", 340.0f, 170.0f);
   buttonPair(p.card, size.x, "rate_no_button", "Not really", ButtonStyle::Neutral, [&menu] { menu.rateNowNoButtonClicked(); },
              "rate_yes_button", "Rate now", ButtonStyle::Primary, [&menu] { menu.rateNowYesButtonClicked(); });
 }
@@ -348,7 +351,7 @@ void buildFeedbackPopup(tw::GameObject* popups, MainMenuButtonController& menu) 
   menu.mFeedbackAnimator = p.animator;
   bodyText(p.card, "Tell us what would make the game better. No name or address is sent.", 190.0f, 130.0f);
   tw::InputField& field =
-      tw::ui::node("feedback_input", p.card, {0.5f, 0.0f}, {0.0f, 560.0f}, {820.0f, 540.0f})->addComponent<tw::InputField>();
+      tw::ui::node("feedback_input", p.card, {0.5f, 0.0f}, {0.0f, 340.0f}, {820.0f, 460.0f})->addComponent<tw::InputField>();
   field.multiLine = true;
   field.placeholder = "Type your message here";
   field.fontSize = type::kBody;
@@ -357,7 +360,12 @@ void buildFeedbackPopup(tw::GameObject* popups, MainMenuButtonController& menu) 
   field.backgroundColor = colour::kWhite;
   field.borderColor = colour::kPaperShade;
   field.focusColor = colour::kSecondary;
-  field.characterLimit = 500;
+  auto& feedback = p.root->addComponent<FeedbackPopupController>();
+  feedback.mInputText = &field;
+  menu.mFeedbackPopupController = &feedback;
+  tw::Ref<FeedbackPopupController> ref(&feedback);
+  field.onValueChanged.subscribe([ref](const std::string&) { if (ref) ref->onFeedbackTextChanged(); });
+  field.onEndEdit.subscribe([ref](const std::string&) { if (ref) ref->onFeedbackEndEditing(); });
   buttonPair(p.card, size.x, "feedback_close_button", "Close", ButtonStyle::Neutral,
              [&menu] { menu.feedbackPopupCloseButtonClicked(); }, "feedback_send_button", "Send", ButtonStyle::Primary,
              [&menu] { menu.feedbackPopupSendButtonClicked(); });
@@ -368,14 +376,14 @@ void buildUnlockPopups(tw::GameObject* popups, MainMenuButtonController& menu) {
   theme::PopupParts ok = theme::popup(popups, "vehicle_unlock_success_popup", "show_vehicle_unlock_success_popup", size,
                                       "Unlocked!");
   menu.vehicleSelectSuccessAnimator = ok.animator;
-  bodyText(ok.card, "It is yours now. Take it for a run!", 240.0f);
+  bodyText(ok.card, "It is yours now. Take it for a run!", 220.0f, 180.0f);
   theme::button(ok.card, "unlock_ok_button", "Great", {0.5f, 1.0f}, {0.0f, -110.0f}, {420.0f, 140.0f},
                 ButtonStyle::Primary, [&menu] { menu.hideVehicleSelectSuccessPopupCanvas(); });
 
   theme::PopupParts no = theme::popup(popups, "vehicle_unlock_failed_popup", "show_vehicle_unlock_failed_popup", size,
                                       "Not enough candies");
   menu.vehicleSelectPurchaseAnimator = no.animator;
-  bodyText(no.card, "Collect more candies on your runs, or get some in the shop.", 240.0f);
+  bodyText(no.card, "Collect more candies on your runs, or get some in the shop.", 220.0f, 180.0f);
   buttonPair(no.card, size.x, "unlock_failed_ok_button", "OK", ButtonStyle::Neutral,
              [&menu] { menu.hideVehicleSelectPurchasePopupCanvas(); }, "unlock_failed_shop_button", "Shop",
              ButtonStyle::Warning, [&menu] {

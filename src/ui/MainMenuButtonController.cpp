@@ -13,6 +13,7 @@
 #include "src/services/LeaderBoardManager.h"
 #include "src/shop/CartController.h"
 #include "src/ui/AudioManager.h"
+#include "src/ui/FeedbackPopupController.h"
 #include "src/ui/SettingCanvasController.h"
 
 namespace tarnwick {
@@ -205,7 +206,7 @@ void MainMenuButtonController::feedbackPopupCloseButtonClicked() {
 void MainMenuButtonController::feedbackPopupSendButtonClicked() {
   hideFeedbackPopup();
   if (GameManager* gm = GameManager::instance.get()) gm->setHasRatedApp(true);
-  // mFeedbackPopupController->sendFeedbackToCloudDatabase() with the feedback box.
+  if (FeedbackPopupController* feedback = mFeedbackPopupController.get()) feedback->sendFeedbackToCloudDatabase();
   playClick();
 }
 
@@ -214,13 +215,20 @@ void MainMenuButtonController::quitYesButtonClicked() {
   tw::Engine::instance().quit();
 }
 
+void MainMenuButtonController::addBackStep(std::function<bool()> closeIfOpen) {
+  backSteps_.push_back(std::move(closeIfOpen));
+}
+
 void MainMenuButtonController::onBackPressed() {
-  // The popup on top first: the quit question, then the menu's own popups, then the settings.
+  // The popup on top first: the quit question, the screens of the menu's other parts (latest
+  // added first), then the menu's own popups, then the settings.
   if (isUp(mQuitAnimator, "show_quit_popup")) return hideQuitPopup();
   if (AchievementCanvasController* a = mAchievementCanvasController.get(); a && a->isShowing())
     return a->hideAchievementCanvas();
   // The shop sits over the menu: its parental gate, then the shop itself.
   if (CartController* cart = mCartController.get(); cart && cart->onBackPressed()) return playClick();
+  for (auto it = backSteps_.rbegin(); it != backSteps_.rend(); ++it)
+    if (*it && (*it)()) return;
   if (isUp(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup")) return hideVehicleSelectSuccessPopupCanvas();
   if (isUp(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup")) return hideVehicleSelectPurchasePopupCanvas();
   if (isUp(mFeedbackAnimator, "show_feedback_popup")) return feedbackPopupCloseButtonClicked();

@@ -7,7 +7,9 @@
 //
 // "Click" below is GameManager::instance->mAudioManager->playButtonAudio().
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -77,6 +79,9 @@ class MainMenuButtonController : public tw::Component {
 
   // Escape / back: the top popup closes; with none open, the quit question opens.
   void onBackPressed();
+  // A screen of the menu (shop, achievements, garage popups) that Escape should close: the step
+  // closes it and returns true when it is open, else returns false.
+  void addBackStep(std::function<bool()> closeIfOpen);
   // The candy balance label follows the stored balance (the garage and shop change it).
   void refreshCandyCount();
 
@@ -86,6 +91,7 @@ class MainMenuButtonController : public tw::Component {
  private:
   // The vehicle the garage shows, or the stored selection while there is no garage.
   int showingVehicleIndex() const;
+  std::vector<std::function<bool()>> backSteps_;
   bool runRequested_ = false;  // a run is being loaded: later taps on run do nothing
   int shownCandies_ = -1;
 };

@@ -1,0 +1,70 @@
+// The main menu and its popups drawn through the real window loop under SDL's offscreen driver,
+// written as PNGs to look at, in portrait and in a landscape window. Skips when no GL ES
+// context can be made on this machine.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "support/GameHarness.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/WindowApp.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
+#include "render/DriverAllocations.h"
+#include "src/scenes/MainMenuScene.h"
+#include "src/ui/FeedbackPopupController.h"
+#include "src/ui/MainMenuButtonController.h"
+
+using namespace tarnwick;
+using tarnwick::testing::GameHarness;
+
+namespace {
+
+bool shoot(const std::string& file, int width, int height, const std::function<void(MainMenuButtonController&)>& setup) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GameHarness h;
+  h.store().setInt("highscore", 1482);
+  h.store().setInt("candy_count", 265);
+  h.registerGame();
+  tw::Screen::setSize(width, height);
+  h.loadScene(0);
+  h.advance(0.5f);
+  setup(*liveMainMenu());
+  tw::LaunchOptions options;
+  options.frames = 40;
+  options.width = width;
+  options.height = height;
+  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
+  std::filesystem::remove(options.screenshot);
+  int status = 0;
+  {
+    DriverAllocations ignore;
+    status = tw::runWindowed(h.engine(), options);
+  }
+  tw::UiSystem::reset();
+  tw::Screen::setSize(tw::Screen::kDefaultWidth, tw::Screen::kDefaultHeight);
+  if (status != 0) return false;
+  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
+  std::printf("screenshot: %s\n", options.screenshot.c_str());
+  return true;
+}
+
+TEST(MainMenuScreens, Screenshots) {
+  const bool drawn = shoot("tarnwick_menu.png", 540, 960, [](MainMenuButtonController&) {});
+  if (!drawn) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  shoot("tarnwick_menu_settings.png", 540, 960, [](MainMenuButtonController& m) { m.showSettingCanvas(); });
+  shoot("tarnwick_menu_feedback.png", 540, 960, [](MainMenuButtonController& m) {
+    m.showFeedbackPopup();
+    m.mFeedbackPopupController->mInputText->text = "The bus is great fun, but I would love a night-time street.";
+  });
+  shoot("tarnwick_menu_rate.png", 540, 960, [](MainMenuButtonController& m) { m.showRateNowPopup(); });
+  shoot("tarnwick_menu_landscape.png", 960, 540, [](MainMenuButtonController&) {});
+  shoot("tarnwick_menu_settings_landscape.png", 960, 540, [](MainMenuButtonController& m) { m.showSettingCanvas(); });
+}
+
+}  // namespace
