@@ -30,6 +30,7 @@
 #include "src/scenes/GameScene.h"
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"
+#include "src/services/GameConfig.h"
 #include "src/track/PickupSpin.h"
 #include "src/ui/FeedbackPopupController.h"
 #include "src/ui/MainMenuButtonController.h"
@@ -362,6 +363,7 @@ void buildFeedbackPopup(tw::GameObject* popups, MainMenuButtonController& menu) 
   field.focusColor = colour::kSecondary;
   auto& feedback = p.root->addComponent<FeedbackPopupController>();
   feedback.mInputText = &field;
+  feedback.cloudRootURL = GameConfig::shared().feedbackDatabaseUrl;
   menu.mFeedbackPopupController = &feedback;
   tw::Ref<FeedbackPopupController> ref(&feedback);
   field.onValueChanged.subscribe([ref](const std::string&) { if (ref) ref->onFeedbackTextChanged(); });

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/RealtimeDatabase.h"
 #include "src/game/GameManager.h"
+#include "src/services/cloudGameAnalytics.h"
 
 namespace tarnwick {
 
@@ -30,6 +31,17 @@ std::string escapeForLog(const std::string& text) {
     }
   }
   return out;
+}
+
+void FeedbackPopupController::awake() {
+  // The analytics start-up answers once per launch; a box made after its answer is set up at once.
+  GameManager* gm = GameManager::instance.get();
+  cloudGameAnalytics* analytics = gm ? gm->mCloudAnalytics.get() : nullptr;
+  if (!analytics) return;
+  tw::Ref<FeedbackPopupController> self(this);
+  analytics->acitionComplete([self] {
+    if (self) self->onCloudServicesReady();
+  });
 }
 
 void FeedbackPopupController::start() {

@@ -31,6 +31,7 @@ class FeedbackPopupController : public tw::Component {
   void onFeedbackTextChanged();
   void onFeedbackEndEditing() {}
 
+  void awake() override;
   void start() override;
 
   // A record key no other message takes: milliseconds since the epoch followed by six digits

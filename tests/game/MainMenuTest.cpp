@@ -150,21 +150,29 @@ TEST_F(Menu, SentFeedbackLandsUnderFeedbackWithAKeyOfItsOwn) {
   auto local = std::make_unique<tw::LocalRealtimeDatabase>(h.dataDir().string());
   tw::LocalRealtimeDatabase* db = local.get();
   tw::RealtimeDatabase::setShared(std::move(local));
-  open();
-  FeedbackPopupController& box = *menu().mFeedbackPopupController;
-  tw::InputField& field = *box.mInputText;
+  h.loadScene(0);
+  FeedbackPopupController* box = menu().mFeedbackPopupController.get();
+  ASSERT_FALSE(box->cloudRootURL.empty());  // from the configuration table
 
-  // Before the cloud services are ready a message is dropped.
-  field.text = "too early";
-  tap("feedback_button");
-  tap("feedback_send_button");
+  // Before the analytics start-up has answered, a message is dropped.
+  box->mInputText->text = "too early";
+  box->sendFeedbackToCloudDatabase();
+  EXPECT_FALSE(box->isInitialized());
+  ASSERT_TRUE(h.stepUntil([&] { return box->isInitialized(); }, 120));
+  EXPECT_TRUE(h.log().contains("Set database URL " + box->cloudRootURL));
   EXPECT_EQ(db->writeCount(), 0);
 
-  box.cloudRootURL = "https://feedback.example.test/";
-  box.onCloudServicesReady();
-  EXPECT_TRUE(h.log().contains("Set database URL https://feedback.example.test/"));
+  // Back from a run, the menu's new box is ready at once: the answer came long ago.
+  gm().mSceneLaoder->loadScene(1);
+  h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
+  gm().mSceneLaoder->loadScene(0);
+  h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
+  box = menu().mFeedbackPopupController.get();
+  EXPECT_TRUE(box->isInitialized());
+  h.advance(1.0f);
+
   h.log().clear();
-  field.text = "Love it\nbut the bus\tis fast";
+  box->mInputText->text = "Love it\nbut the bus\tis fast";
   tap("feedback_button");
   tap("feedback_send_button");
   tap("feedback_button");
@@ -174,7 +182,7 @@ TEST_F(Menu, SentFeedbackLandsUnderFeedbackWithAKeyOfItsOwn) {
   EXPECT_TRUE(h.log().contains("Upload feedback Love it\\nbut the bus\\tis fast"));
   EXPECT_FALSE(h.log().contains("Upload feedback Love it\n"));
   // Two sends, two records: the keys differ and are decimal.
-  const std::string a = box.nextRecordKey(), b = box.nextRecordKey();
+  const std::string a = box->nextRecordKey(), b = box->nextRecordKey();
   EXPECT_NE(a, b);
   EXPECT_EQ(a.find_first_not_of("0123456789"), std::string::npos);
 }
@@ -185,8 +193,7 @@ TEST_F(Menu, TheBoxHoldsFiveHundredUnitsAndSendingHoldsToThem) {
   tw::RealtimeDatabase::setShared(std::move(local));
   open();
   FeedbackPopupController& box = *menu().mFeedbackPopupController;
-  box.cloudRootURL = "https://feedback.example.test/";
-  box.onCloudServicesReady();
+  ASSERT_TRUE(box.isInitialized());
   tw::InputField& field = *box.mInputText;
   EXPECT_EQ(field.characterLimit, 500);
   field.text.clear();
