@@ -20,6 +20,7 @@
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"
 #include "src/game/LevelManager.h"
+#include "src/player/CameraFraming.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/FollowCamera.h"
 #include "src/player/TouchController.h"
@@ -51,12 +52,12 @@ tw::AudioSource& sound(tw::GameObject& host, tw::synth::Sound s, float volume = 
 void buildCamera(tw::GameObject& cam, const GameSceneOptions& options, tw::GameObject& spawn,
                  tw::GameObject& obstacles, tw::GameObject& effects) {
   cam.setTag("MainCamera");
-  // Behind and above the runner, looking a little down the road.
-  cam.transform().setLocalPosition({0.0f, 4.0f, -6.2f});
-  cam.transform().setLocalEulerAngles({16.0f, 0.0f, 0.0f});
   auto& camera = cam.addComponent<tw::Camera>();
-  camera.fieldOfView = 62.0f;
   camera.farClip = 180.0f;
+  // Behind and above the runner, looking a little down the road, as far back as the window's
+  // shape asks for the three lanes to fit.
+  auto& framing = cam.addComponent<CameraFraming>();
+  framing.anchor = &spawn;
 
   auto& spawner = cam.addComponent<CharacterSpawnController>();
   spawner.mCharacterTransform = &spawn;
@@ -77,7 +78,9 @@ void buildCamera(tw::GameObject& cam, const GameSceneOptions& options, tw::GameO
 
   cam.addComponent<TouchController>();
   cam.addComponent<tw::CameraShaker>();
-  cam.addComponent<FollowCamera>().mLevelManager = &level;
+  auto& follow = cam.addComponent<FollowCamera>();
+  follow.mLevelManager = &level;
+  framing.follow = &follow;
 
   tw::GameObject* audio = tw::GameObject::create("run_sounds", &cam.transform());
   using tw::synth::Sound;

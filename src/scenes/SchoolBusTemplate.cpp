@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "src/game/GameStartController.h"
 #include "src/game/LevelManager.h"
+#include "src/player/ViewFade.h"
 #include "src/scenes/SchoolBusWheels.h"
 #include "src/track/RecycleMesh.h"
 #include "src/track/SchoolBusController.h"
@@ -176,6 +177,7 @@ std::shared_ptr<tw::AnimatorController> busAnimatorController() {
 
 void buildBus(tw::GameObject& root) {
   auto& controller = root.addComponent<SchoolBusController>();
+  controller.lowLookAheadDrop = kSchoolBusEyeHeight - kSchoolBusLowRayHeight;
 
   tw::GameObject* model = tw::GameObject::create("model", &root.transform());
   model->transform().setLocalPosition({0, -kSchoolBusEyeHeight, 0});
@@ -195,6 +197,9 @@ void buildBus(tw::GameObject& root) {
   auto shadowMaterial = material(true);
   shadowMaterial->transparent = true;
   shadow->addComponent<tw::MeshRenderer>(shadowMesh(), shadowMaterial);
+
+  // The child runs through the bus: it fades while he or the camera is inside it.
+  root.addComponent<ViewFade>().passThroughLead = 1.5f;
 
   auto& animator = root.addComponent<tw::Animator>(busAnimatorController());
   controller.busAnimator = &animator;

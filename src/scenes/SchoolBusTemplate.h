@@ -3,8 +3,9 @@
 // animations, exhaust and recycler, placed standing in the right-hand lane; the bell.
 //
 // The bus's origin is its rear end, in the middle of its width, lifted to kSchoolBusEyeHeight:
-// its look-ahead rays start there, at a height where every obstacle that would show through
-// the bus (vans, cars, wagons, ramps, overhead barriers) is seen. The model hangs below it.
+// its look-ahead rays start there, at a height where vans, cars, wagons, ramps and overhead
+// barriers are seen, and a second set runs kSchoolBusLowRayHeight above the road for the low
+// barriers beneath it. The model hangs below the origin.
 // The bus carries no collider: it never blocks the child or ends a run.
 
 #include "engine/core/Templates.h"
@@ -20,6 +21,7 @@ inline constexpr const char* kSchoolBusTemplate = "school_bus";
 inline constexpr float kSchoolBusLength = 9.0f;     // units along the road
 inline constexpr float kSchoolBusWidth = 2.5f;      // units
 inline constexpr float kSchoolBusEyeHeight = 1.3f;  // units above the road of the bus's origin
+inline constexpr float kSchoolBusLowRayHeight = 0.4f;  // units above the road of the low rays
 
 // The bus, its animator ("drive", "move_left", "move_right") and the hidden exhaust.
 void registerSchoolBusTemplate(tw::Templates& templates);

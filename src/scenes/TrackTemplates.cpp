@@ -20,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
 #include "src/game/GameLayers.h"
+#include "src/player/ViewFade.h"
 #include "src/scenes/TrackModels.h"
 #include "src/scenes/TrackShapes.h"
 #include "src/scenes/TutorialTrigger.h"
@@ -94,7 +95,10 @@ void addFormation(tw::GameObject& root, const std::function<void(ObstracleCandyC
     recycle->meshSizeAlongLength = std::max(recycle->meshSizeAlongLength, reach);
 }
 
-void obstacleRoot(tw::GameObject& root) { root.setLayer(kLayerRoadObstracle); }
+void obstacleRoot(tw::GameObject& root) {
+  root.setLayer(kLayerRoadObstracle);
+  root.addComponent<ViewFade>();  // passed over, under or beside, it must not hide the child
+}
 
 void buildBlank(tw::GameObject& root) {
   // Nothing to see or hit; the recycler still removes it behind the camera.
@@ -200,6 +204,7 @@ void buildCandy(tw::GameObject& root, const Shared& s) {
   trigger.size = vec3(kCandyHalfSize * 2.0f);
   root.addComponent<CandyCollisionDetection>();
   root.addComponent<magnetAttractCandyController>();
+  root.addComponent<ViewFade>();  // candies passing the camera would fill the screen
   tw::GameObject* model = tw::GameObject::create("model", &root.transform());
   model->addComponent<tw::MeshRenderer>(s.mesh, s.material);
   auto& spin = model->addComponent<PickupSpin>();
@@ -219,6 +224,7 @@ void buildPower(tw::GameObject& root, const char* tag, const Shared& s) {
   model->addComponent<tw::MeshRenderer>(s.mesh, s.material);
   model->addComponent<PickupSpin>().degreesPerSecond = 110.0f;
   root.addComponent<tw::BlobShadow>().radius = 0.5f;
+  root.addComponent<ViewFade>();
 }
 
 // The scenery of a segment follows from where it lies, so every run lays the same street and

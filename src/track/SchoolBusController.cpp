@@ -92,11 +92,16 @@ void SchoolBusController::rayCastFront() {
   glm::vec3 origin = transform().position();
   glm::vec3 forward = transform().forward();
   glm::vec3 right = transform().right();
-  auto laneBlocked = [&](int lane) {
-    glm::vec3 from = origin + right * (shiftPositioXOnShift * static_cast<float>(lane - indexX));
-    return tw::Physics::raycast(from, forward, reach, mask);
+  glm::vec3 low = -transform().up() * lowLookAheadDrop;
+  // Each lane is looked along at the origin's height and, when set, low down as well.
+  auto blocked = [&](glm::vec3 from) {
+    if (tw::Physics::raycast(from, forward, reach, mask)) return true;
+    return lowLookAheadDrop > 0.0f && tw::Physics::raycast(from + low, forward, reach, mask);
   };
-  if (!tw::Physics::raycast(origin, forward, reach, mask)) return;
+  auto laneBlocked = [&](int lane) {
+    return blocked(origin + right * (shiftPositioXOnShift * static_cast<float>(lane - indexX)));
+  };
+  if (!blocked(origin)) return;
 
   // The leftmost free lane wins; with every lane blocked the bus heads for the middle.
   int target = 0;

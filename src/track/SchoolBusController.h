@@ -33,6 +33,9 @@ class SchoolBusController : public tw::Component {
   float horizontalShiftVelocity = 0.5f;   // units/s: lateral speed of a lane change
   float shiftPositioXOnShift = 3.0f;      // units: lane spacing
   float avoidObstracleInAdvance = 1.0f;   // units of look-ahead beyond the bus's own length
+  // Units below the bus's origin of a second, low set of rays: the origin sits high enough to
+  // see vans, cars and overhead beams, but a low barrier lies under it.
+  float lowLookAheadDrop = 0.0f;
   float characterBusMaxDistance = 50.0f;  // units: farther ahead than this, the bus waits
   float characterBusMinDistance = 10.0f;  // units: nearer than this (or behind), it drives
   tw::Ref<tw::ParticleSystem> mExhaustParticleSystem;

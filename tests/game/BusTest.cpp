@@ -18,11 +18,14 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/RunnerTemplate.h"
 #include "src/scenes/SchoolBusTemplate.h"
+#include "src/scenes/TrackShapes.h"
+#include "src/scenes/TrackTemplates.h"
 #include "src/track/RecycleMesh.h"
 #include "src/track/SchoolBusController.h"
 
 using namespace tarnwick;
 using tarnwick::testing::GameHarness;
+namespace shapes = tarnwick::track_shapes;
 
 namespace {
 
@@ -201,6 +204,57 @@ TEST_F(Bus, WithEveryLaneBlockedInTheMiddleItStaysAndLooksAgainAfterASecond) {
   EXPECT_EQ(turns(), 0);
   EXPECT_EQ(bus->laneIndex(), 0);
   EXPECT_FLOAT_EQ(busX(), 0.0f);
+}
+
+TEST_F(Bus, SeesAndAvoidsEveryShippedObstacleKindInEveryLane) {
+  registerTrackTemplates(h.engine().templates());
+  const std::vector<std::string_view> kinds = {shapes::kBarrierLow, shapes::kBarrierHigh, shapes::kVan,
+                                               shapes::kCar,        shapes::kWagon,       shapes::kTruckRamp};
+  struct Case {
+    int busLane;
+    std::vector<int> blocked;  // the bus's own lane first
+    int target;                // the leftmost free lane, the middle when none is
+  };
+  // Each lane's ray has a case in which what it sees changes the choice.
+  const std::vector<Case> cases = {
+      {1, {1}, -1},      {1, {1, -1}, 0},     {1, {1, -1, 0}, 0},  {0, {0}, -1},
+      {0, {0, -1}, 1},   {0, {0, -1, 1}, 0},  {-1, {-1}, 0},       {-1, {-1, 0}, 1},
+  };
+  // One bus per kind and case, far apart, each first walked into its lane on an empty road.
+  struct Trial {
+    std::string_view kind;
+    const Case* c;
+    SchoolBusController* bus;
+  };
+  std::vector<Trial> trials;
+  float z = 300.0f;
+  for (std::string_view kind : kinds)
+    for (const Case& c : cases) {
+      SchoolBusController* b = placeSchoolBus(z, kLane);
+      b->linearVelocity = 0.0f;
+      trials.push_back({kind, &c, b});
+      z += 60.0f;
+    }
+  for (int step = 0; step < 2; ++step) {
+    for (const Trial& t : trials)
+      if (t.bus->laneIndex() > t.c->busLane) t.bus->moveLeft();
+    h.runFor(6.5f);
+  }
+  for (Trial& t : trials) {
+    ASSERT_EQ(t.bus->laneIndex(), t.c->busLane);
+    ASSERT_TRUE(t.bus->isLookingAhead());
+    // Well inside the look-ahead, the bus's length plus its advance from its rear.
+    const float at = t.bus->transform().position().z + kSchoolBusLength * 0.6f;
+    for (int lane : t.c->blocked)
+      h.engine().templates().instantiate(t.kind, {static_cast<float>(lane) * kLane, 0.0f, at}, glm::quat(1, 0, 0, 0));
+  }
+  h.runFor(0.5f);
+  for (const Trial& t : trials) {
+    std::string where = tw::concat(t.kind, " in lanes");
+    for (int lane : t.c->blocked) where += tw::concat(" ", lane);
+    EXPECT_FALSE(t.bus->isLookingAhead()) << where << ": not seen";
+    EXPECT_EQ(t.bus->laneIndex(), t.c->target) << where;
+  }
 }
 
 TEST_F(Bus, LooksNoFurtherThanItsLengthPlusTheAdvance) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
+#include "src/player/CameraFraming.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioSource.h"
@@ -87,9 +90,10 @@ TEST(SpineWithCharacter, TheCameraKeepsItsAuthoredOffsetAndStopsAfterAHit) {
   tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
   FollowCamera& follow = *cam->getComponent<FollowCamera>();
   const glm::vec3 offset = follow.cameraOffset;
-  // As authored, less the few centimetres the capsule settles by in its first frame.
-  EXPECT_NEAR(offset.y, 4.0f, 0.1f);
-  EXPECT_NEAR(offset.z, -6.2f, 0.05f);
+  // As framed for the window, less the few centimetres the capsule settles by in its first frame.
+  const Framing framed = CameraFraming::forAspect(tw::Screen::aspect());
+  EXPECT_NEAR(offset.y, framed.offset.y, 0.1f);
+  EXPECT_NEAR(offset.z, framed.offset.z, 0.05f);
   s.runFor(3.0f);
   EXPECT_EQ(follow.cameraOffset, offset);
   const glm::vec3 target = s.runner().transform().position() + offset;
