@@ -5,9 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameLayers.h"
 #include "src/game/LevelManager.h"
+#include "src/player/CameraFraming.h"
 #include "src/scenes/TrackModels.h"
 #include "src/scenes/TrackTemplates.h"
 #include "src/track/CandyController.h"
@@ -24,6 +26,8 @@ namespace {
 // this much road between them (the pattern library's passability check assumes it).
 constexpr float kMinimumGapBetweenPatterns = 12.0f;
 constexpr float kMaximumGapBetweenPatterns = 18.0f;
+// Laying begins this far ahead of the spawn point, wherever the window's framing puts the camera.
+constexpr float kFirstObstacleAheadOfChild = 3.8f;
 
 void buildRoad() {
   tw::Templates& templates = tw::Engine::instance().templates();
@@ -61,6 +65,8 @@ void buildTrack(tw::Scene& scene) {
   generator.mSerializedObstracleArrrayOFObstracleArray = std::move(patterns.library);
   generator.minimumLinearDistanceBetweenObstracle = kMinimumGapBetweenPatterns;
   generator.maximumLinearDistanceBetweenObstracle = kMaximumGapBetweenPatterns;
+  generator.startRenderingObstracleFrom =
+      kFirstObstacleAheadOfChild - CameraFraming::forAspect(tw::Screen::aspect()).offset.z;
   generator.obstracleTransform = level->mObstracleTransform;
   generator.obstracleXPositionShift = kLaneWidth;
   generator.mLevelManager = level;
