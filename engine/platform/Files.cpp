@@ -67,11 +67,19 @@ std::string Files::moveDatabaseAside(const std::string& path, std::error_code& e
   const std::string stem = path + ".corrupt-" + utcStamp();
   std::string aside = stem;
   for (int n = 1; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
+  ec.clear();
+  if (doRename(path.c_str(), aside.c_str()) != 0) {
+    ec = std::error_code(errno, std::system_category());
+    return aside;
+  }
   std::error_code ignored;
-  if (ec) fs::remove_all(path, ignored);
-  fs::rename(path + "-wal", aside + "-wal", ignored);
-  if (ignored) fs::remove(path + "-wal", ignored);
+  if (fs::exists(path + "-wal", ignored) && doRename((path + "-wal").c_str(), (aside + "-wal").c_str()) != 0) {
+    // A fresh database must not replay this log, and the log may hold the last commits: put
+    // the database back and leave the pair alone.
+    ec = std::error_code(errno, std::system_category());
+    doRename(aside.c_str(), path.c_str());
+    return aside;
+  }
   fs::remove(path + "-shm", ignored);
   return aside;
 }
@@ -85,7 +93,7 @@ std::string Files::moveAside(const std::string& path, std::error_code& ec) {
   return aside;
 }
 
-std::optional<std::string> Files::readText(const fs::path& path) {
+std::optional<std::string> Files::readText(const fs::path& path, size_t maxBytes) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     if (errno != ENOENT) Log::warning("Files: cannot read ", path.string(), ": ", std::strerror(errno));
@@ -94,7 +102,18 @@ std::optional<std::string> Files::readText(const fs::path& path) {
   std::string out;
   char buf[16384];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  // Counted while reading too: a device or a file still growing has no honest size up front.
+  struct stat st {};
+  bool tooLarge = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes;
+  while (!tooLarge && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    out.append(buf, n);
+    tooLarge = out.size() > maxBytes;
+  }
+  if (tooLarge) {
+    std::fclose(f);
+    Log::warning("Files: ", path.string(), " is larger than ", maxBytes, " bytes; not read");
+    return std::nullopt;
+  }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {

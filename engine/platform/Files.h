@@ -5,6 +5,7 @@
 // over the target, so a crash at any instant leaves either the old file or the new one, never
 // half of either.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,18 +17,19 @@ namespace tw {
 
 class Files {
  public:
-  // nullopt (and one log line) when the file is missing or unreadable.
-  static std::optional<std::string> readText(const std::filesystem::path& path);
+  // nullopt (and one log line) when the file is missing, unreadable or larger than maxBytes.
+  static std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
   // false (and one log line) on failure; the previous content, if any, stays as it was.
   static bool writeTextAtomic(const std::filesystem::path& path, std::string_view text);
   static bool exists(const std::filesystem::path& path);
   // true when the file is gone afterwards (including when it never existed).
   static bool remove(const std::filesystem::path& path);
 
-  // Moves a database the stores cannot use aside as "<path>.corrupt-<UTC time>" (numbered when
-  // that name is taken), its write-ahead log with it, and drops its index, so a fresh database
-  // at path replays nothing of the old one. A file that cannot be moved is removed. Returns the
-  // new name; ec tells whether the move failed.
+  // Moves a corrupt database aside as "<path>.corrupt-<UTC time>" (numbered when that name is
+  // taken), its write-ahead log with it, and drops its index (derived data), so a fresh
+  // database at path replays nothing of the old one. Nothing that could not be moved is ever
+  // deleted: when the log cannot follow, the database is moved back and ec reports the failure,
+  // leaving both as they were. Returns the new name.
   static std::string moveDatabaseAside(const std::string& path, std::error_code& ec);
   // Moves a file the game cannot read aside as "<path>.corrupt-<UTC time>" (numbered when that
   // name is taken), so a save that follows does not overwrite what the player had. Unlike the

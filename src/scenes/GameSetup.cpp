@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "src/achievements/AchievementItem.h"
 #include "src/autopilot/Autopilot.h"
@@ -47,6 +48,9 @@ GameSceneOptions& gameSceneOptions() {
 
 void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   defineGameLayers();
+  // Sets the store could not commit (another process holding its lock, a full disk) are tried
+  // again between frames rather than waited for inside one.
+  engine.addPhaseHook(tw::FramePhase::EndOfFrame, [] { tw::KeyValueStore::shared().retryPendingWrites(); });
 
   SerializableVehicleSelectItemArray catalogue;
   if (auto loaded = loadVehicleCatalogue(tw::Paths::assetPath("data/vehicles.json")); loaded && !loaded->vehiclesToUnlockPrefabs.empty()) {

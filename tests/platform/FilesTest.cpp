@@ -108,4 +108,39 @@ TEST(Files, ADatabaseMovedAsideTakesItsLogAndDropsItsIndexUnderAFreshName) {
   EXPECT_EQ(entries(dir.path()), 4);
 }
 
+TEST(Files, ADatabaseThatCannotBeMovedIsNeverDeleted) {
+  // Where the rename fails, the old helper removed what it could not move; a log that cannot
+  // follow its database likewise. Both stay where they are, byte for byte.
+  for (const char* failing : {"store.sqlite", "store.sqlite-wal"}) {
+    SCOPED_TRACE(failing);
+    TempDir dir;
+    const std::string db = dir.file("store.sqlite");
+    ASSERT_TRUE(Files::writeTextAtomic(db, "progress"));
+    ASSERT_TRUE(Files::writeTextAtomic(db + "-wal", "last commits"));
+    Files::setRenameForTesting([&](const char* from, const char* to) {
+      if (fs::path(from).filename() == failing) {
+        errno = EACCES;
+        return -1;
+      }
+      return std::rename(from, to);
+    });
+    std::error_code ec;
+    Files::moveDatabaseAside(db, ec);
+    Files::setRenameForTesting(nullptr);
+    EXPECT_TRUE(ec);
+    EXPECT_EQ(Files::readText(db).value_or("gone"), "progress");
+    EXPECT_EQ(Files::readText(db + "-wal").value_or("gone"), "last commits");
+    EXPECT_EQ(entries(dir.path()), 2);
+  }
+}
+
+TEST(Files, ReadRefusesFilesBeyondTheLimit) {
+  TempDir dir;
+  ASSERT_TRUE(Files::writeTextAtomic(dir.file("f"), std::string(1000, 'x')));
+  tw::LogCapture log;
+  EXPECT_EQ(Files::readText(dir.file("f"), 1000)->size(), 1000u);
+  EXPECT_FALSE(Files::readText(dir.file("f"), 999));
+  EXPECT_TRUE(log.containsSubstring("larger than 999 bytes"));
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cstdint>
 #include <fstream>
 
 #include "TempDir.h"
@@ -71,20 +75,22 @@ TEST(KeyValueStore, SetIsVisibleToAnotherConnectionAtOnce) {
   EXPECT_EQ(reader.getInt("candy_count"), 42);
 }
 
-TEST(KeyValueStore, OneTypePerKeyWrongTypeReadsAsDefault) {
+TEST(KeyValueStore, OneTypePerKeyAndNumbersReadAsNumbers) {
   KeyValueStore store;  // in memory
   store.setInt("i", 3);
   store.setFloat("f", 2.5f);
   store.setString("s", "12");
+  store.setString("word", "twelve");
   struct Case {
     const char* key;
     int asInt;
     float asFloat;
     const char* asString;
   };
-  // Defaults: -1, -1.0, "def". Only the stored type reads back.
-  for (Case c : {Case{"i", 3, -1.0f, "def"}, Case{"f", -1, 2.5f, "def"}, Case{"s", -1, -1.0f, "12"},
-                 Case{"missing", -1, -1.0f, "def"}}) {
+  // Defaults: -1, -1.0, "def". A number reads as a number whichever way it was stored; text
+  // reads only as text.
+  for (Case c : {Case{"i", 3, 3.0f, "def"}, Case{"f", 2, 2.5f, "def"}, Case{"s", 12, 12.0f, "12"},
+                 Case{"word", -1, -1.0f, "twelve"}, Case{"missing", -1, -1.0f, "def"}}) {
     EXPECT_EQ(store.getInt(c.key, -1), c.asInt) << c.key;
     EXPECT_FLOAT_EQ(store.getFloat(c.key, -1.0f), c.asFloat) << c.key;
     EXPECT_EQ(store.getString(c.key, "def"), c.asString) << c.key;
@@ -94,6 +100,48 @@ TEST(KeyValueStore, OneTypePerKeyWrongTypeReadsAsDefault) {
   EXPECT_EQ(store.getInt("i", -1), -1);
   EXPECT_EQ(store.getString("i"), "now text");
   EXPECT_TRUE(store.hasKey("i"));
+}
+
+TEST(KeyValueStore, ValuesWrittenByOtherToolsReadAsTheNumbersTheyAre) {
+  // Another program (or an older build) stored candies as REAL, as TEXT, or beyond 32 bits. A
+  // default in their place would be written back by the next increment: 1234 candies became 27.
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+  }
+  struct Case {
+    const char* sql;  // the stored value
+    int asInt;
+    float asFloat;
+  };
+  const Case cases[] = {
+      {"1234.0", 1234, 1234.0f},          {"1234.9", 1234, 1234.9f},          {"-7.5", -7, -7.5f},
+      {"'1234'", 1234, 1234.0f},          {"' 56 '", 56, 56.0f},              {"'12.5'", 12, 12.5f},
+      {"'+8'", 8, 8.0f},                  {"4294967296", INT32_MAX, 4294967296.0f},
+      {"-4294967296", INT32_MIN, -4294967296.0f}, {"9223372036854775807", INT32_MAX, 9.223372e18f},
+      {"1e300", INT32_MAX, FLT_MAX},      {"'99999999999999999999'", INT32_MAX, 1e20f},
+      {"'12abc'", -1, -1.0f},             {"''", -1, -1.0f},                  {"x'01020304'", -1, -1.0f},
+      {"NULL", -1, -1.0f},
+  };
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  for (const Case& c : cases) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO kv VALUES ('candy_count', ") + c.sql + ")";
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("candy_count", -1), c.asInt) << c.sql;
+    EXPECT_FLOAT_EQ(store.getFloat("candy_count", -1.0f), c.asFloat) << c.sql;
+  }
+  sqlite3_close(raw);
+  // And the reproducer: the balance survives an increment.
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(path));
+  store.setFloat("candy_count", 1234.0f);
+  store.setInt("candy_count", store.getInt("candy_count", 0) + 1);
+  EXPECT_EQ(store.getInt("candy_count"), 1235);
 }
 
 TEST(KeyValueStore, KeysAndValuesAreDataNotSql) {
