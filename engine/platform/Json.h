@@ -1,6 +1,10 @@
 #pragma once
 // JSON for plain records on nlohmann's ordered_json, which keeps keys in the order they were
 // written: the stored files have a fixed key order. Nothing here throws.
+//
+// Every document read here is first measured: one nested deeper than kMaxDepth or larger than
+// kMaxBytes is refused before a value is built. ordered_json copies nested values recursively
+// as its objects grow, so a hostile file a few hundred kilobytes deep would overflow the stack.
 
 #include <cmath>
 #include <cstdint>
@@ -18,13 +22,22 @@ class Json {
  public:
   using Value = nlohmann::ordered_json;
 
-  // nullopt and one log line naming `what` when the text is not JSON.
+  // Our documents nest four or five levels and weigh kilobytes.
+  static constexpr int kMaxDepth = 64;
+  static constexpr size_t kMaxBytes = 8u << 20;
+
+  // nullopt and one log line naming `what` when the text is not JSON, is nested deeper than
+  // kMaxDepth or is larger than kMaxBytes.
   static std::optional<Value> parse(std::string_view text, std::string_view what);
+  // The deepest nesting of arrays and objects in text, counting no further than limit + 1.
+  // Exact for valid JSON; brackets inside strings do not count.
+  static int nestingDepth(std::string_view text, int limit = kMaxDepth);
   // Compact ("{"a":1,"b":[2,3]}"). Invalid UTF-8 in strings becomes U+FFFD instead of throwing.
   static std::string dump(const Value& value);
   static std::string dumpPretty(const Value& value, int indent = 4);
 
-  // Whole-file helpers: read + parse, dump + atomic write.
+  // Whole-file helpers: read + parse (a file larger than kMaxBytes is not read), dump + atomic
+  // write.
   static std::optional<Value> readFile(const std::filesystem::path& path, std::string_view what);
   static bool writeFile(const std::filesystem::path& path, const Value& value);
 

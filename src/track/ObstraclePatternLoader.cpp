@@ -1,18 +1,18 @@
 #include "src/track/ObstraclePatternLoader.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Paths.h"
 
 namespace tarnwick {
 
 namespace {
 
-using nlohmann::json;
+using json = tw::Json::Value;
 
 // A lane entry is either a template name or {"obstraclePrefab": name, "velocityObstracle": v}.
 bool readEntry(const json& j, SerializableObstracleInfo& out, std::string& why) {
@@ -76,6 +76,8 @@ bool readRow(const json& j, SerializedObstracle& row, std::string& why) {
 }  // namespace
 
 std::string ObstraclePatternLoader::check(const SerializedObstracleArray& pattern, const TemplateCheck& templateExists) {
+  if (pattern.mObstracleArray.size() > kMaxRows)
+    return tw::concat(pattern.mObstracleArray.size(), " rows, more than the ", kMaxRows, " a pattern may have");
   for (size_t r = 0; r < pattern.mObstracleArray.size(); ++r) {
     const SerializedObstracle& row = pattern.mObstracleArray[r];
     std::string where = tw::concat("row ", r, ": ");
@@ -98,16 +100,17 @@ std::string ObstraclePatternLoader::check(const SerializedObstracleArray& patter
 
 ObstraclePatternLoader::Result ObstraclePatternLoader::parse(std::string_view text, const TemplateCheck& templateExists) {
   Result result;
-  json doc = json::parse(text, nullptr, false);
+  std::optional<json> parsed = tw::Json::parse(text, "obstacle pattern library");
   auto fail = [&](std::string why) {
     std::string line = "Obstracle patterns: " + why;
     tw::Log::error(line);
     result.errors.push_back(std::move(line));
   };
-  if (doc.is_discarded()) {
+  if (!parsed) {
     fail("the file is not valid JSON; no patterns loaded");
     return result;
   }
+  const json& doc = *parsed;
   auto list = doc.is_object() ? doc.find("mSerializedObstracleArray") : doc.end();
   if (!doc.is_object() || list == doc.end() || !list->is_array()) {
     fail("no mSerializedObstracleArray list; no patterns loaded");
@@ -125,6 +128,10 @@ ObstraclePatternLoader::Result ObstraclePatternLoader::parse(std::string_view te
       if (rows != p.end() && !rows->is_array()) {
         ok = false;
         why = "mObstracleArray is not a list";
+      } else if (rows != p.end() && rows->size() > kMaxRows) {
+        // Refused before a row is built: a hostile pattern must not cost its size in memory.
+        ok = false;
+        why = tw::concat(rows->size(), " rows, more than the ", kMaxRows, " a pattern may have");
       } else if (rows != p.end()) {
         for (const json& r : *rows) {
           SerializedObstracle row;

@@ -1,9 +1,9 @@
 #pragma once
 // Reads the authored obstacle pattern library (assets/data/obstracle_patterns.json) and checks
-// every pattern against the invariants the generator relies on: three entries per row, a known
-// template in every entry, gaps and speeds zero or positive. A pattern that breaks one is left
-// out with an error line naming it, so one authoring slip never takes the track down; its slot
-// stays as an empty pattern, so every later pattern keeps its index.
+// every pattern against the invariants the generator relies on: at most kMaxRows rows, three
+// entries per row, a known template in every entry, gaps and speeds zero or positive. A pattern
+// that breaks one is left out with an error line naming it, so one authoring slip never takes
+// the track down; its slot stays as an empty pattern, so every later pattern keeps its index.
 
 #include <functional>
 #include <string>
@@ -25,6 +25,8 @@ class ObstraclePatternLoader {
   };
 
   static constexpr const char* kFileName = "data/obstracle_patterns.json";
+  // The generator lays a whole pattern at once; authored ones have a handful of rows.
+  static constexpr size_t kMaxRows = 64;
 
   // Text that cannot be parsed gives an empty library and one error.
   static Result parse(std::string_view json, const TemplateCheck& templateExists = {});

@@ -89,4 +89,36 @@ TEST(Json, FileRoundTrip) {
   EXPECT_FALSE(Json::readFile(dir.file("absent.json"), "absent"));
 }
 
+TEST(Json, DeepOrHugeDocumentsAreRefusedBeforeTheyAreBuilt) {
+  // 100,000 levels overflowed the stack while ordered_json copied itself; refused up front.
+  const auto nested = [](int depth, const char* open, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  EXPECT_TRUE(Json::parse(nested(Json::kMaxDepth, "[", "]"), "t"));
+  struct Case {
+    std::string text;
+    const char* line;
+  };
+  const Case refused[] = {
+      {nested(Json::kMaxDepth + 1, "[", "]"), "Json: t is nested deeper than 64 levels; not read"},
+      {nested(100000, "[", "]"), "Json: t is nested deeper than 64 levels; not read"},
+      {nested(100000, "{\"a\":", "}"), "Json: t is nested deeper than 64 levels; not read"},
+      {nested(100000, "[", ""), "Json: t is nested deeper than 64 levels; not read"},
+      {std::string(Json::kMaxBytes + 1, ' '), "Json: t is larger than 8388608 bytes; not read"},
+  };
+  for (const Case& c : refused) {
+    tw::LogCapture log;
+    EXPECT_FALSE(Json::parse(c.text, "t"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, c.line);
+  }
+  // Brackets inside strings, escaped quotes included, are text, not nesting.
+  const std::string deepText = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+  EXPECT_EQ(Json::nestingDepth(deepText), 1);
+  EXPECT_TRUE(Json::parse(deepText, "t"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "src/scenes/TrackShapes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "src/player/CharacterBasicController.h"
 #include "engine/platform/Paths.h"
@@ -440,6 +441,30 @@ TEST(PatternLoader, BadPatternsAreLeftOutWithALineNamingThemAndKeepTheirSlot) {
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], std::string("Obstracle patterns: pattern 1 \"bad\" left out: ") + c.why);
   }
+}
+
+TEST(PatternLoader, APatternOfThousandsOfRowsIsLeftOutBeforeItIsBuilt) {
+  // 10,000 to 30,000 rows froze the game for 20 s a frame; one row over the cap is refused,
+  // in the file and in a pattern built in code alike.
+  const auto library = [](size_t rows) {
+    std::string json = R"({"mSerializedObstracleArray": [{"name": "long", "mObstracleArray": [)";
+    for (size_t r = 0; r < rows; ++r) json += std::string(r ? "," : "") + R"({"obstracleArray": ["a", "a", "a"]})";
+    return json + "]}]}";
+  };
+  EXPECT_EQ(ObstraclePatternLoader::parse(library(ObstraclePatternLoader::kMaxRows)).library.mSerializedObstracleArray.size(), 1u);
+  for (size_t rows : {ObstraclePatternLoader::kMaxRows + 1, size_t{30000}}) {
+    ObstraclePatternLoader::Result r = ObstraclePatternLoader::parse(library(rows));
+    ASSERT_EQ(r.library.mSerializedObstracleArray.size(), 1u);
+    EXPECT_TRUE(r.library.mSerializedObstracleArray[0].mObstracleArray.empty());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], tw::concat("Obstracle patterns: pattern 0 \"long\" left out: ", rows,
+                                      " rows, more than the 64 a pattern may have"));
+  }
+  SerializedObstracleArray built;
+  built.mObstracleArray.resize(ObstraclePatternLoader::kMaxRows + 1);
+  EXPECT_EQ(ObstraclePatternLoader::check(built), "65 rows, more than the 64 a pattern may have");
+  // Nesting no pattern has is refused by the JSON reader itself.
+  EXPECT_EQ(ObstraclePatternLoader::parse(std::string(100000, '[')).errors.size(), 1u);
 }
 
 TEST(PatternLoader, UnreadableTextGivesAnEmptyLibrary) {
