@@ -2,6 +2,7 @@
 // Small numeric helpers with the exact behaviour the game's tuning was made against.
 
 #include <cmath>
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 namespace tw {
@@ -24,6 +25,13 @@ float clamp01(float v);
 // Halves go to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2.
 float roundHalfEven(float v);
 int roundToInt(float v);
+
+// a + b held at the ends of the 32-bit range: stored counters and balances stop at their limit
+// instead of wrapping round to a negative value.
+inline int32_t addSaturating(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
 
 // Steps current towards target by at most maxDelta, never overshooting.
 float moveTowards(float current, float target, float maxDelta);

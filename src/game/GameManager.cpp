@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/platform/KeyValueStore.h"
 #include "src/services/AndroidNotificationManager.h"
 
@@ -63,7 +64,7 @@ void GameManager::createNotification(const std::string& title, const std::string
 }
 
 void GameManager::incrementAppLaunchCounter() {
-  store().setInt(NUMBER_TIMES_APP_OPENED, store().getInt(NUMBER_TIMES_APP_OPENED, 0) + 1);
+  store().setInt(NUMBER_TIMES_APP_OPENED, tw::addSaturating(store().getInt(NUMBER_TIMES_APP_OPENED, 0), 1));
   tw::Log::info("App launch counter ", store().getInt(NUMBER_TIMES_APP_OPENED, 0));
 }
 
@@ -81,9 +82,7 @@ bool GameManager::setHighScore(int score) {
 int GameManager::getTotalCandyCount() const { return store().getInt(CANDY_COUNT_KEY, 0); }
 
 void GameManager::updateTotalCandyCount(int increment) {
-  // Saturates: a large purchase on a large balance must not wrap to a negative one.
-  const int64_t sum = static_cast<int64_t>(getTotalCandyCount()) + increment;
-  store().setInt(CANDY_COUNT_KEY, static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+  store().setInt(CANDY_COUNT_KEY, tw::addSaturating(getTotalCandyCount(), increment));
 }
 
 int GameManager::getNumberTimesAppLaunched() const { return store().getInt(NUMBER_TIMES_APP_OPENED, 0); }

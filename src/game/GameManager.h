@@ -68,7 +68,8 @@ class GameManager : public tw::Component {
   // Keeps the larger of the stored best and score; true only for a strictly new best.
   bool setHighScore(int score);
   int getTotalCandyCount() const;
-  // Adds increment (may be negative) with no floor: spenders check the balance first.
+  // Adds increment (may be negative) with no floor: spenders check the balance first. The sum
+  // saturates at the ends of the 32-bit range.
   void updateTotalCandyCount(int increment);
   int getNumberTimesAppLaunched() const;
   void setLastNotificationIdentifier(int identifier);

@@ -1,5 +1,6 @@
 #include "src/game/GameStats.h"
 
+#include "engine/math/MathUtil.h"
 #include "engine/platform/KeyValueStore.h"
 #include "src/game/GameManager.h"
 
@@ -11,9 +12,9 @@ void GameStats::updateCandyCount(int32_t incrementBy) {
     gm->updateTotalCandyCount(incrementBy);
   } else {
     tw::KeyValueStore& kv = tw::KeyValueStore::shared();
-    kv.setInt("candy_count", kv.getInt("candy_count", 0) + incrementBy);
+    kv.setInt("candy_count", tw::addSaturating(kv.getInt("candy_count", 0), incrementBy));
   }
-  candyCount += incrementBy;
+  candyCount = tw::addSaturating(candyCount, incrementBy);
 }
 
 }  // namespace tarnwick

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "support/GameHarness.h"
 #include "engine/platform/KeyValueStore.h"
 #include "src/game/GameManager.h"
+#include "src/game/GameStats.h"
 
 using namespace tarnwick;
 using tarnwick::testing::GameHarness;
@@ -72,6 +74,29 @@ TEST(GameManager, CandyBalanceHasNoFloorAndIsWrittenAtOnce) {
   EXPECT_EQ(gm.getTotalCandyCount(), 0);
   gm.updateTotalCandyCount(-3);
   EXPECT_EQ(kv().getInt("candy_count", 99), -3);
+}
+
+TEST(GameManager, CountersAndTheBalanceSaturateInsteadOfWrapping) {
+  // A stored 2147483647 wrapped to a negative balance on the next candy (and aborted the
+  // sanitizer build); a count stored beyond 32 bits reads as the largest one.
+  GameHarness h;
+  GameManager& gm = h.gameManager();
+  kv().setInt("candy_count", INT32_MAX);
+  gm.updateTotalCandyCount(1);
+  EXPECT_EQ(gm.getTotalCandyCount(), INT32_MAX);
+  GameStats run;
+  run.candyCount = INT32_MAX - 1;
+  run.updateCandyCount(5);
+  EXPECT_EQ(run.candyCount, INT32_MAX);
+  EXPECT_EQ(gm.getTotalCandyCount(), INT32_MAX);
+  kv().setInt("candy_count", INT32_MIN + 2);
+  gm.updateTotalCandyCount(-25);
+  EXPECT_EQ(gm.getTotalCandyCount(), INT32_MIN);
+
+  kv().setInt("number_times_opened", INT32_MAX);
+  h.relaunch();
+  h.gameManager();
+  EXPECT_EQ(kv().getInt("number_times_opened"), INT32_MAX);
 }
 
 TEST(GameManager, StoredFlagsReadAsTheyWouldOnADevice) {
