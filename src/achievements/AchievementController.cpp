@@ -51,7 +51,6 @@ void AchievementController::group() {
   for (auto& [variable, items] : seperateVaribles)
     std::stable_sort(items.begin(), items.end(),
                      [](const ItemRef& a, const ItemRef& b) { return a->compareWith < b->compareWith; });
-  ++groupingGeneration_;
 }
 
 void AchievementController::checkForAchievements(int32_t score, int32_t candy) {
@@ -60,12 +59,7 @@ void AchievementController::checkForAchievements(int32_t score, int32_t candy) {
   // Only the threshold variables are evaluated; EMPTY and unknown ones are granted by id alone.
   const std::pair<Variable, int32_t> measured[] = {{Variable::SCORE, score}, {Variable::CANDY, candy}};
   try {
-    for (const auto& [variable, value] : measured) {
-      if (!grantFirstExceeded(variable, value)) {
-        tw::Log::info(kModifiedDuringWalk);
-        break;
-      }
-    }
+    for (const auto& [variable, value] : measured) grantFirstExceeded(variable, value);
   } catch (const std::exception&) {
     // Items granted before the failure stay granted and saved.
     tw::Log::info(kModifiedDuringWalk);
@@ -73,12 +67,12 @@ void AchievementController::checkForAchievements(int32_t score, int32_t candy) {
   tw::Log::info("Check for achievements ");
 }
 
-bool AchievementController::grantFirstExceeded(Variable variable, int32_t value) {
-  const uint64_t generation = groupingGeneration_;
-  // By index and through a held reference: a grant may change the lists, never invalidate us.
+void AchievementController::grantFirstExceeded(Variable variable, int32_t value) {
+  // By index and through a held reference: a grant may change the lists (a reset, a reload)
+  // without leaving the walk on a freed or moved element.
   for (size_t i = 0;; ++i) {
     auto group = seperateVaribles.find(variable);
-    if (group == seperateVaribles.end() || i >= group->second.size()) return true;
+    if (group == seperateVaribles.end() || i >= group->second.size()) return;
     const ItemRef item = group->second[i];
     if (!item || item->hasAchieved || !(item->compareWith < value)) continue;
     showAchievement(item);
@@ -89,7 +83,7 @@ bool AchievementController::grantFirstExceeded(Variable variable, int32_t value)
     } else {
       tw::Log::info("Achieved achievement with id: ", item->idAchievement, " ", variableName(variable));
     }
-    return generation == groupingGeneration_;
+    return;
   }
 }
 

@@ -51,9 +51,8 @@ class AchievementController : public tw::Component {
  private:
   void ensureStarted();
   void group();
-  // Grants the first unmet goal of the group whose threshold value exceeds; false when the
-  // group changed under the walk.
-  bool grantFirstExceeded(AchievementItem::FIRST_VARIABLE variable, int32_t value);
+  // Grants the first unmet goal of the group whose threshold value exceeds.
+  void grantFirstExceeded(AchievementItem::FIRST_VARIABLE variable, int32_t value);
   bool displayOnBanner(const AchievementItem& item);
   void save();
 
@@ -61,7 +60,6 @@ class AchievementController : public tw::Component {
 
   bool started_ = false;
   int32_t bestRunCandy_ = 0;  // as stored, read once per run: a write only when it is beaten
-  uint64_t groupingGeneration_ = 0;  // bumped whenever the groups are rebuilt
 };
 
 }  // namespace tarnwick

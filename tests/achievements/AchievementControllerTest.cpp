@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,15 @@ TEST_F(Goals, ANegativeRewardPaysNothingAndAnAchievedGoalIsNotGrantedAgain) {
   EXPECT_EQ(balance(), 4);
   EXPECT_EQ(goals->achievedTextQueue.size(), 2u);
   EXPECT_EQ(h.log().lines().size(), saves);  // no save, no queue line
+}
+
+TEST_F(Goals, ARewardAsLargeAsAFileCanSayHoldsTheCountsAtTheirLimit) {
+  build({goal("huge", Variable::SCORE, 0, INT32_MAX), goal("more", Variable::SCORE, 1, INT32_MAX)});
+  record().candyCount = 10;
+  goals->checkForAchievements(5, 0);
+  goals->checkForAchievements(5, 0);
+  EXPECT_EQ(record().candyCount, INT32_MAX);
+  EXPECT_EQ(balance(), INT32_MAX);
 }
 
 TEST_F(Goals, AFreshInstallsFirstGrantWritesEveryItemAndAResetClearsThemAll) {
