@@ -52,10 +52,26 @@ void MainMenuButtonController::start() {
 }
 
 void MainMenuButtonController::update() {
+  using tw::Input;
   refreshCandyCount();
-  if (tw::Input::getKeyDown(tw::Key::Escape) || tw::Input::getPadButtonDown(tw::PadButton::Back) ||
-      tw::Input::getPadButtonDown(tw::PadButton::B))
+  if (Input::getKeyDown(tw::Key::Escape) || Input::getPadButtonDown(tw::PadButton::Back) ||
+      Input::getPadButtonDown(tw::PadButton::B)) {
     onBackPressed();
+    return;
+  }
+  // Keyboard and gamepad players start a run from the bare menu as a tap on the button would.
+  if (!anyPopupOpen() && (Input::getKeyDown(tw::Key::Return) || Input::getKeyDown(tw::Key::Space) ||
+                          Input::getPadButtonDown(tw::PadButton::A) || Input::getPadButtonDown(tw::PadButton::Start)))
+    onMainMenuRunButtonClicked();
+}
+
+bool MainMenuButtonController::anyPopupOpen() const {
+  if (AchievementCanvasController* a = mAchievementCanvasController.get(); a && a->isShowing()) return true;
+  if (CartController* cart = mCartController.get(); cart && cart->isShowing()) return true;
+  return isUp(mQuitAnimator, "show_quit_popup") || isUp(mRateNowAnimator, "show_rate_now_popup") ||
+         isUp(mFeedbackAnimator, "show_feedback_popup") || isUp(mSettingCanvasAnimator, "show_setting_canvas") ||
+         isUp(vehicleSelectSuccessAnimator, "show_vehicle_unlock_success_popup") ||
+         isUp(vehicleSelectPurchaseAnimator, "show_vehicle_unlock_failed_popup");
 }
 
 void MainMenuButtonController::refreshCandyCount() {

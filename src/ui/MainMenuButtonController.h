@@ -82,6 +82,8 @@ class MainMenuButtonController : public tw::Component {
   // A screen of the menu (shop, achievements, garage popups) that Escape should close: the step
   // closes it and returns true when it is open, else returns false.
   void addBackStep(std::function<bool()> closeIfOpen);
+  // Any of the menu's popups or screens is up (the bare menu takes Return / A as "run").
+  bool anyPopupOpen() const;
   // The candy balance label follows the stored balance (the garage and shop change it).
   void refreshCandyCount();
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/services/Browser.h"
 #include "engine/services/LocalRealtimeDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -27,6 +28,16 @@ using tarnwick::testing::GameHarness;
 
 namespace {
 
+// Keeps the addresses asked for instead of opening them.
+struct RecordingBrowser : tw::Browser {
+  std::vector<std::string>* opened;
+  explicit RecordingBrowser(std::vector<std::string>* o) : opened(o) {}
+  bool openUrl(const std::string& url) override {
+    opened->push_back(url);
+    return true;
+  }
+};
+
 // The app opened on the menu, as a player sees it: taps go where a finger would.
 class Menu : public ::testing::Test {
  protected:
@@ -39,6 +50,7 @@ class Menu : public ::testing::Test {
   void TearDown() override {
     tw::AudioMixer::instance().reset();
     tw::RealtimeDatabase::setShared(nullptr);
+    tw::Browser::setShared(nullptr);
   }
   // Opens the menu on a launch whose counter becomes `launch`.
   void open(int launch = 1) {
@@ -119,9 +131,16 @@ TEST_F(Menu, ThePromptReturnsAfterARunAndGoesOnceRated) {
   h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
   h.advance(1.0f);
   EXPECT_TRUE(rateShown());
+  std::vector<std::string> opened;
+  tw::Browser::setShared(std::make_unique<RecordingBrowser>(&opened));
   tap("rate_yes_button");
   EXPECT_FALSE(rateShown());
   EXPECT_TRUE(gm().getHasRatedApp());
+  tap("facebook_button");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], gm().androidAppUrl);  // the store page
+  EXPECT_EQ(opened[1], gm().facebookUrl);
+  EXPECT_FALSE(gm().androidAppUrl.empty());
 }
 
 TEST_F(Menu, DecliningLeadsToFeedbackAndOnlySendingMarksTheAppRated) {
@@ -253,6 +272,18 @@ TEST_F(Menu, EscapeClosesTheTopPopupAndOtherwiseAsksBeforeQuitting) {
   key(tw::Key::Escape);
   tap("quit_yes_button");
   EXPECT_TRUE(h.engine().quitRequested());
+}
+
+TEST_F(Menu, ReturnOrTheGamepadStartsARunFromTheBareMenuOnly) {
+  open();
+  tap("setting_button");
+  key(tw::Key::Return);  // the settings are up: not a run
+  EXPECT_FALSE(gm().mSceneLaoder->isLoading());
+  key(tw::Key::Escape);
+  tw::Input::injectPadButton(tw::PadButton::A, true);
+  h.step();
+  tw::Input::injectPadButton(tw::PadButton::A, false);
+  EXPECT_TRUE(gm().mSceneLaoder->isLoading());
 }
 
 // ---- settings and audio ------------------------------------------------------------------------

@@ -25,7 +25,8 @@ using tarnwick::testing::GameHarness;
 
 namespace {
 
-bool shoot(const std::string& file, int width, int height, const std::function<void(MainMenuButtonController&)>& setup) {
+bool shoot(const std::string& file, int width, int height, const std::function<void(MainMenuButtonController&)>& setup,
+           int frames = 40) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GameHarness h;
   h.store().setInt("highscore", 1482);
@@ -36,7 +37,7 @@ bool shoot(const std::string& file, int width, int height, const std::function<v
   h.advance(0.5f);
   setup(*liveMainMenu());
   tw::LaunchOptions options;
-  options.frames = 40;
+  options.frames = frames;
   options.width = width;
   options.height = height;
   options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
@@ -63,6 +64,8 @@ TEST(MainMenuScreens, Screenshots) {
     m.mFeedbackPopupController->mInputText->text = "The bus is great fun, but I would love a night-time street.";
   });
   shoot("tarnwick_menu_rate.png", 540, 960, [](MainMenuButtonController& m) { m.showRateNowPopup(); });
+  // The transition cover, just before the run loads under it.
+  shoot("tarnwick_menu_transition.png", 540, 960, [](MainMenuButtonController& m) { m.onMainMenuRunButtonClicked(); }, 16);
   shoot("tarnwick_menu_landscape.png", 960, 540, [](MainMenuButtonController&) {});
   shoot("tarnwick_menu_settings_landscape.png", 960, 540, [](MainMenuButtonController& m) { m.showSettingCanvas(); });
 }
