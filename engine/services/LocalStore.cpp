@@ -88,9 +88,11 @@ bool LocalStore::open(const std::string& path, std::string_view schema, std::str
       path_ = path;
       return true;
     }
+    // Only a file SQLite finds corrupt goes aside; one this process may not write, or that is
+    // busy, stays exactly as it is.
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-      moveAside(path);
+    const int primary = code & 0xff;
+    if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && fs::exists(path, ec) && moveAside(path)) {
       code = openAt(path, schema);
       if (code == SQLITE_OK) {
         path_ = path;
@@ -136,10 +138,15 @@ int LocalStore::openAt(const std::string& path, std::string_view schema) {
   return code;
 }
 
-void LocalStore::moveAside(const std::string& path) {
+bool LocalStore::moveAside(const std::string& path) {
   std::error_code ec;
   Files::moveDatabaseAside(path, ec);
+  if (ec) {
+    Log::error(owner_, ": ", path, " is corrupt and could not be moved aside (", ec.message(), "); left as it is");
+    return false;
+  }
   Log::error(owner_, ": ", path, " is unreadable or corrupt; moved aside, starting a fresh store");
+  return true;
 }
 
 LocalStore::Statement LocalStore::prepare(std::string_view sql) {

@@ -3,9 +3,10 @@
 // writes, notifications, shares). Statements are prepared with bound parameters only; nothing a
 // caller passes is ever spliced into SQL.
 //
-// Like the settings store it never takes the game down: a file that cannot be opened or is
-// corrupt is moved aside as "<name>.corrupt-<timestamp>" with one log line and a fresh one takes
-// its place; if even that fails the store lives in memory for this session.
+// Like the settings store it never takes the game down: a corrupt file is moved aside as
+// "<name>.corrupt-<timestamp>" with one log line and a fresh one takes its place; a file that
+// cannot be opened for another reason (not writable, busy) is left untouched, and the store
+// lives in memory for this session, as it does when nothing else works.
 
 #include <cstdint>
 #include <map>
@@ -73,7 +74,7 @@ class LocalStore {
 
  private:
   int openAt(const std::string& path, std::string_view schema);
-  void moveAside(const std::string& path);
+  bool moveAside(const std::string& path);
 
   void finalizeAll();
 

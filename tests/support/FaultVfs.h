@@ -30,6 +30,15 @@ class FaultVfs {
     return f;
   }
 
+  // While it lives, the faults apply to every connection, not only those that name the layer.
+  struct AsDefault {
+    AsDefault() {
+      install();
+      sqlite3_vfs_register(sqlite3_vfs_find(kName), 1);
+    }
+    ~AsDefault() { sqlite3_vfs_register(sqlite3_vfs_find("unix"), 1); }
+  };
+
   static void install() {
     static bool done = [] {
       sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
