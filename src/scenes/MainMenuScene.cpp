@@ -91,9 +91,9 @@ void buildStage() {
                                          std::make_shared<tw::Material>());
   }
   // Two candies spinning either side of the podium.
-  for (float x : {-1.9f, 1.9f}) {
+  for (float x : {-1.6f, 1.6f}) {
     tw::GameObject* candy = tw::GameObject::create("stage_candy", &stage->transform());
-    candy->transform().setLocalPosition({x, 1.5f, -0.8f});
+    candy->transform().setLocalPosition({x, 1.6f, -1.2f});
     candy->addComponent<tw::MeshRenderer>(track_models::candy(), std::make_shared<tw::Material>());
     candy->addComponent<PickupSpin>().degreesPerSecond = 90.0f;
   }
