@@ -97,7 +97,12 @@ void GameManager::setHasRatedApp(bool hasRated) { store().setInt(HAS_RATED, hasR
 bool GameManager::getHasRatedApp() const { return store().getInt(HAS_RATED, 0) != 0; }
 
 void GameManager::setVehicleIndexSelected(int index) { store().setInt(SELECTED_VEHICLE, index); }
-int GameManager::getVehicleIndexSelected() const { return store().getInt(SELECTED_VEHICLE, 0); }
+int GameManager::getVehicleIndexSelected() const {
+  // A stored index outside the catalogue (a damaged store, an entry gone) means entry 0.
+  const int index = store().getInt(SELECTED_VEHICLE, 0);
+  const auto n = vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs.size();
+  return index >= 0 && static_cast<size_t>(index) < n ? index : 0;
+}
 
 void GameManager::setVibrationONOFF(bool on) { store().setInt(VIBRATION_ON_OFF, on ? 1 : 0); }
 bool GameManager::getVibrationONOFF() const { return store().getInt(VIBRATION_ON_OFF, 1) == 1; }

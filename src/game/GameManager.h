@@ -81,6 +81,7 @@ class GameManager : public tw::Component {
   void setHasRatedApp(bool hasRated);
   bool getHasRatedApp() const;
   void setVehicleIndexSelected(int index);
+  // Entry 0 when the stored index lies outside the catalogue.
   int getVehicleIndexSelected() const;
   void setVibrationONOFF(bool on);
   // Only a stored 1 means on, so a stray value turns vibration off rather than on.

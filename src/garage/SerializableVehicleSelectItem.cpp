@@ -1,5 +1,9 @@
 #include "src/garage/SerializableVehicleSelectItem.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -15,6 +19,16 @@ Json templateReference(const std::string& name) {
   Json ref = Json::object();
   ref["template"] = name;
   return ref;
+}
+
+// The float as the shortest decimal that reads back to it (0.99, not 0.9900000095367432): the
+// serializer widens floats to double, which would print every binary digit.
+double shortestDecimal(float f) {
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return static_cast<double>(f);
+  return std::strtod(std::string(buf, end).c_str(), nullptr);
 }
 
 std::string templateName(const Json& entry, const char* key) {
@@ -33,7 +47,7 @@ nlohmann::ordered_json toJson(const SerializableVehicleSelectItemArray& array) {
     e["prefabVehicleOriginal"] = templateReference(item.prefabVehicleOriginal);
     e["prefabVehicleMenu"] = templateReference(item.prefabVehicleMenu);
     e["candyToUnlock"] = item.candyToUnlock;
-    e["price"] = item.price;
+    e["price"] = shortestDecimal(item.price);
     e["hasUnlocked"] = item.hasUnlocked;
     items.push_back(std::move(e));
   }

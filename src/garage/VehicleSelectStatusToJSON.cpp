@@ -1,6 +1,7 @@
 #include "src/garage/VehicleSelectStatusToJSON.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -13,10 +14,14 @@ std::string VehicleSelectStatusToJSON::filePath() const {
   return tw::Paths::dataDir() + "/" + vehicleSelectJSONFileName;
 }
 
-void VehicleSelectStatusToJSON::saveCurrentVehicleArrayToJSON(const SerializableVehicleSelectItemArray& array) {
+bool VehicleSelectStatusToJSON::saveCurrentVehicleArrayToJSON(const SerializableVehicleSelectItemArray& array) {
   const std::string path = filePath();
-  tw::Files::writeTextAtomic(path, tw::Json::dump(toJson(array)));
+  if (!tw::Files::writeTextAtomic(path, tw::Json::dump(toJson(array)))) {
+    tw::Log::warning("Could not save vehicle select status to JSON ", path);
+    return false;
+  }
   tw::Log::info("Saved vehicle select status to JSON ", path);
+  return true;
 }
 
 void VehicleSelectStatusToJSON::loadCurrentAchievementArrayFromJSON(SerializableVehicleSelectItemArray& array) {
@@ -38,8 +43,13 @@ void VehicleSelectStatusToJSON::loadCurrentAchievementArrayFromJSON(Serializable
       for (size_t i = 0; i < n; ++i) {
         const nlohmann::ordered_json& s = (*stored)[i];
         items[i].hasUnlocked = tw::Json::get<bool>(s, "hasUnlocked", items[i].hasUnlocked);
-        items[i].candyToUnlock = tw::Json::get<int32_t>(s, "candyToUnlock", items[i].candyToUnlock);
-        items[i].price = tw::Json::get<float>(s, "price", items[i].price);
+        // A price nobody could have set (negative, absurd) is a damaged file: keep the configured one.
+        const int32_t candies = tw::Json::get<int32_t>(s, "candyToUnlock", items[i].candyToUnlock);
+        if (candies >= 0 && candies <= kMaxStoredCandyToUnlock) items[i].candyToUnlock = candies;
+        else tw::Log::warning("vehicle_select_json entry ", i, ": candyToUnlock ", candies, " refused");
+        const float price = tw::Json::get<float>(s, "price", items[i].price);
+        if (std::isfinite(price) && price >= 0.0f && price <= kMaxStoredPrice) items[i].price = price;
+        else tw::Log::warning("vehicle_select_json entry ", i, ": price ", price, " refused");
       }
     } else if (json) {
       tw::Log::warning("vehicle_select_json has no vehicle array; keeping the configured catalogue");

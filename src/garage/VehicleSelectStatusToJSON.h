@@ -12,8 +12,13 @@ class VehicleSelectStatusToJSON {
  public:
   std::string vehicleSelectJSONFileName = "vehicle_select_json";
 
+  // Stored prices outside 0..kMaxStoredPrice are refused at the merge (the configured one stays).
+  static constexpr int32_t kMaxStoredCandyToUnlock = 10'000'000;
+  static constexpr float kMaxStoredPrice = 1'000'000.0f;
+
   // Replaces the file whole (written aside and renamed, so a crash never leaves half a file).
-  void saveCurrentVehicleArrayToJSON(const SerializableVehicleSelectItemArray& array);
+  // False, with a log line, when the file could not be written.
+  bool saveCurrentVehicleArrayToJSON(const SerializableVehicleSelectItemArray& array);
   // Copies hasUnlocked, candyToUnlock and price of each stored entry into the catalogue entry at
   // the same position, as far as both reach. A file that cannot be read leaves the catalogue as
   // configured.

@@ -28,6 +28,7 @@
 #include "src/scenes/CartCanvas.h"
 #include "src/shop/CartController.h"
 #include "src/scenes/GameScene.h"
+#include "src/scenes/GarageScreen.h"
 #include "src/scenes/SceneLoaderOverlay.h"
 #include "src/scenes/TrackModels.h"
 #include "src/services/GameConfig.h"
@@ -99,31 +100,6 @@ void buildStage() {
   }
 }
 
-// The vehicle on show: the selected catalogue entry's garage model, turning slowly. Placed at
-// start, when the persistent GameManager (and with it the catalogue) is there.
-class StageVehicle : public tw::Component {
- public:
-  void start() override {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
-    const auto& vehicles = gm->vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs;
-    if (vehicles.empty()) return;
-    const int selected = gm->getVehicleIndexSelected();
-    const bool valid = selected >= 0 && selected < static_cast<int>(vehicles.size());
-    const auto& entry = vehicles[valid ? static_cast<size_t>(selected) : 0];
-    tw::Engine::instance().templates().instantiate(entry.prefabVehicleMenu, &transform());
-  }
-};
-
-void placeShowVehicle() {
-  tw::GameObject* turntable = tw::GameObject::create("vehicle_stage", vec3(0.0f, 0.3f, 0.0f));
-  turntable->transform().setLocalEulerAngles({0.0f, -25.0f, 0.0f});
-  turntable->addComponent<StageVehicle>();
-  auto& spin = turntable->addComponent<PickupSpin>();
-  spin.degreesPerSecond = 25.0f;
-  spin.bobHeight = 0.0f;
-}
-
 // ---- the menu panel --------------------------------------------------------------------------
 
 std::shared_ptr<tw::AnimatorController> mainMenuPanelController() {
@@ -146,14 +122,6 @@ std::shared_ptr<tw::AnimatorController> mainMenuPanelController() {
   c->addBoolTransition("show", "hidden", "hide_main_menu", true);
   c->addBoolTransition("hidden", "show", "hide_main_menu", false);
   return c;
-}
-
-std::shared_ptr<tw::AnimatorController> candyButtonController() {
-  // The garage's unlock price button pops in and out on "show_candy_count_button".
-  tw::PopupSettings quick;
-  quick.inSeconds = 0.2f;
-  quick.outSeconds = 0.15f;
-  return tw::Popup::controller("show_candy_count_button", quick);
 }
 
 // A HUD chip over the stage: a translucent pill with an icon and a bold number.
@@ -214,12 +182,8 @@ void buildMenuPanel(tw::GameObject* canvasRoot, MainMenuButtonController& menu) 
                   ButtonStyle::Neutral, [&menu] { menu.onRestorePurchaseClicked(); });
   }
 
-  // The garage's controls (arrows, unlock price) live here; the garage fills them in.
-  tw::GameObject* garage = tw::ui::node("garage_controls", panel, {0.5f, 1.0f}, {0.0f, -700.0f}, {1000.0f, 200.0f});
-  garage->addComponent<tw::CanvasGroup>().alpha = 0.0f;
-  tw::Animator& garageAnimator = garage->addComponent<tw::Animator>(candyButtonController());
-  garageAnimator.unscaledTime = true;
-  menu.vehicleSelectButtonAnimator = &garageAnimator;
+  // The garage: the row of models on the stage, its arrows and the unlock price button.
+  buildGarage(panel, menu);
 
   theme::button(panel, kMenuRunButton, "RUN", {0.5f, 1.0f}, {0.0f, -470.0f}, {620.0f, 180.0f}, ButtonStyle::Primary,
                 [&menu] { menu.onMainMenuRunButtonClicked(); }, tw::Icon::Play);
@@ -415,7 +379,6 @@ void buildMainMenuScene(tw::Scene& /*scene*/) {
   addLoader();
   buildCameraAndLight();
   buildStage();
-  placeShowVehicle();
 
   tw::GameObject* root = theme::canvas("main_menu_canvas", 5);
   auto& menu = root->addComponent<MainMenuButtonController>();

@@ -215,7 +215,28 @@ std::shared_ptr<tw::AnimatorController> build() {
   return c;
 }
 
+std::shared_ptr<tw::AnimatorController> buildMenu() {
+  constexpr float kL = 3.0f;
+  auto c = std::make_shared<tw::AnimatorController>();
+  c->addState("idle", RunnerClip("idle", kL, true)
+                          .pose("", TrackProperty::PositionY, {{0.0f, 0.0f}, {0.5f, 0.04f}, {1.0f, 0.0f}, {1.5f, 0.04f},
+                                                               {2.0f, 0.0f}, {2.5f, 0.04f}, {kL, 0.0f}})
+                          .pose("torso", TrackProperty::RotationX, {{0.0f, 2.0f}, {1.5f, 4.0f}, {kL, 2.0f}})
+                          .pose("torso/arm_r", TrackProperty::RotationZ,
+                                {{0.0f, 8.0f}, {1.8f, 8.0f}, {2.0f, 150.0f}, {2.2f, 125.0f}, {2.4f, 150.0f}, {2.6f, 125.0f},
+                                 {2.85f, 8.0f}, {kL, 8.0f}})
+                          .pose("torso/arm_l", TrackProperty::RotationZ, {{0.0f, -8.0f}, {kL, -8.0f}})
+                          .pose("torso/head", TrackProperty::RotationX, {{0.0f, 0.0f}, {1.8f, 0.0f}, {2.1f, -8.0f}, {2.85f, 0.0f}, {kL, 0.0f}})
+                          .build());
+  return c;
+}
+
 }  // namespace
+
+std::shared_ptr<tw::AnimatorController> runnerMenuAnimatorController() {
+  static const std::shared_ptr<tw::AnimatorController> controller = buildMenu();
+  return controller;
+}
 
 std::shared_ptr<tw::AnimatorController> runnerAnimatorController() {
   static const std::shared_ptr<tw::AnimatorController> controller = build();

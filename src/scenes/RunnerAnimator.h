@@ -17,5 +17,7 @@ inline constexpr float kRunnerSlideClipLength = 0.95f;
 
 // Built once and shared by every runner.
 std::shared_ptr<tw::AnimatorController> runnerAnimatorController();
+// The child waiting in the garage: breathing, bouncing on its toes, a wave now and then.
+std::shared_ptr<tw::AnimatorController> runnerMenuAnimatorController();
 
 }  // namespace tarnwick

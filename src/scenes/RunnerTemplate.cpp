@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "src/game/GameLayers.h"
+#include "src/garage/VehiclesMainMenuAnimationController.h"
 #include "src/player/CharacterAnimationEventListner.h"
 #include "src/player/CharacterMovement.h"
 #include "src/player/GravityController.h"
@@ -114,6 +115,10 @@ namespace {
 void buildRunnerMenu(tw::GameObject& root) {
   tw::GameObject* model = tw::GameObject::create("model", &root.transform());
   buildChildBody(*model);
+  auto& idle = model->addComponent<tw::Animator>(runnerMenuAnimatorController());
+  auto& menu = root.addComponent<VehiclesMainMenuAnimationController>();
+  menu.vehicleAnimators.emplace_back(&idle);
+  menu.displayName = "On foot";
 }
 
 void buildHammerSmash(tw::GameObject& root) {

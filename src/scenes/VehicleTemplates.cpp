@@ -438,9 +438,10 @@ tw::Transform& headOf(tw::GameObject& rider) { return *rider.transform().find("t
 // The garage shows each vehicle from the side, three quarters towards the camera.
 constexpr float kMenuYaw = -65.0f;
 
-void finishMenu(tw::GameObject& root, tw::GameObject& model, const Built& b, float enginePitch) {
+void finishMenu(tw::GameObject& root, tw::GameObject& model, const Built& b, const char* name, float enginePitch) {
   model.transform().setLocalEulerAngles({0, kMenuYaw, 0});
   auto& menu = root.addComponent<VehiclesMainMenuAnimationController>();
+  menu.displayName = name;
   for (tw::Animator* a : b.animators) menu.vehicleAnimators.emplace_back(a);
   if (enginePitch > 0.0f) menu.vehicleMainMenuIdleAudioSource = engineHum(root, enginePitch);
 }
@@ -504,23 +505,23 @@ void registerVehicleTemplates(tw::Templates& templates, const RunnerTuning& tuni
 
   templates.add(kOneWheelMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
-    finishMenu(root, model, buildOneWheel(model), 0.0f);
+    finishMenu(root, model, buildOneWheel(model), "One-wheel", 0.0f);
   });
   templates.add(kScooterMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
-    finishMenu(root, model, buildScooter(model), kScooterEnginePitch);
+    finishMenu(root, model, buildScooter(model), "Scooter", kScooterEnginePitch);
   });
   templates.add(kSkateboardMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
-    finishMenu(root, model, buildSkateboard(model), 0.0f);
+    finishMenu(root, model, buildSkateboard(model), "Skateboard", 0.0f);
   });
   templates.add(kAeroplaneMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
-    finishMenu(root, model, buildAeroplane(model), kAeroplaneEnginePitch);
+    finishMenu(root, model, buildAeroplane(model), "Aeroplane", kAeroplaneEnginePitch);
   });
   templates.add(kCarMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
-    finishMenu(root, model, buildCar(model), kCarEnginePitch);
+    finishMenu(root, model, buildCar(model), "Car", kCarEnginePitch);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/Browser.h"
 #include "src/achievements/AchievementCanvasController.h"
 #include "src/game/GameManager.h"
+#include "src/garage/VehicleSelectController.h"
 #include "src/game/SceneLoadManager.h"
 #include "src/services/AnalyticsEvents.h"
 #include "src/services/LeaderBoardManager.h"
@@ -162,7 +163,7 @@ void MainMenuButtonController::hideQuitPopup() {
 }
 
 int MainMenuButtonController::showingVehicleIndex() const {
-  // The garage's currentIndexShowing once the garage is part of the menu.
+  if (const VehicleSelectController* garage = mVehicleSelectController.get()) return garage->CurrentIndexShowing();
   GameManager* gm = GameManager::instance.get();
   return gm ? gm->getVehicleIndexSelected() : 0;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/GameHarness.h"
 #include "engine/platform/Files.h"
@@ -39,6 +42,44 @@ TEST(Catalogue, SavedFileHasTheExactTextAndKeyOrder) {
             "{\"prefabVehicleOriginal\":{\"template\":\"vehicle_1\"},\"prefabVehicleMenu\":{\"template\":\"menu_1\"},"
             "\"candyToUnlock\":100,\"price\":1.5,\"hasUnlocked\":false}]}");
   EXPECT_TRUE(h.log().contains("Saved vehicle select status to JSON " + path));
+}
+
+TEST(Catalogue, PricesAreWrittenInTheirShortestForm) {
+  GameHarness h;
+  SerializableVehicleSelectItemArray a = catalogue(1);
+  for (float price : {0.1f, 0.99f, 4.99f, 1234.5f}) {
+    a.vehiclesToUnlockPrefabs[0].price = price;
+    ASSERT_TRUE(VehicleSelectStatusToJSON().saveCurrentVehicleArrayToJSON(a));
+    const std::string text = *tw::Files::readText(tw::Paths::dataDir() + "/vehicle_select_json");
+    std::ostringstream want;
+    want << "\"price\":" << price << ",";
+    EXPECT_NE(text.find(want.str()), std::string::npos) << text;
+    // and it reads back to the same float
+    SerializableVehicleSelectItemArray back = catalogue(1);
+    VehicleSelectStatusToJSON().loadCurrentAchievementArrayFromJSON(back);
+    EXPECT_EQ(back.vehiclesToUnlockPrefabs[0].price, price);
+  }
+}
+
+TEST(Catalogue, AStoredPriceNobodyCouldHaveSetIsRefusedAtTheMerge) {
+  struct Case {
+    const char* candies;
+    const char* price;
+    int wantCandies;
+    float wantPrice;
+  };
+  // Entry 1 is configured at 100 candies and 0.5.
+  for (const Case c : {Case{"-5", "0.5", 100, 0.5f}, Case{"2000000000", "0.5", 100, 0.5f}, Case{"300", "-1", 300, 0.5f},
+                       Case{"300", "1e30", 300, 0.5f}, Case{"500", "2.5", 500, 2.5f}}) {
+    GameHarness h;
+    writeFile(std::string(R"({"vehiclesToUnlockPrefabs":[{"hasUnlocked":true},{"candyToUnlock":)") + c.candies +
+              R"(,"price":)" + c.price + R"(,"hasUnlocked":false}]})");
+    SerializableVehicleSelectItemArray a = catalogue(2);
+    VehicleSelectStatusToJSON().loadCurrentAchievementArrayFromJSON(a);
+    EXPECT_EQ(a.vehiclesToUnlockPrefabs[1].candyToUnlock, c.wantCandies) << c.candies;
+    EXPECT_FLOAT_EQ(a.vehiclesToUnlockPrefabs[1].price, c.wantPrice) << c.price;
+    EXPECT_EQ(h.log().containsSubstring("refused"), c.wantCandies != 500) << c.candies << " " << c.price;
+  }
 }
 
 TEST(Catalogue, NoFileLeavesTheConfigurationAndStillLogsThePath) {
@@ -106,14 +147,23 @@ TEST(Catalogue, DamagedFilesLeaveTheConfiguredValuesStanding) {
   }
 }
 
-TEST(Catalogue, TheAuthoredCatalogueStartsWithTheUnlockedRunner) {
+TEST(Catalogue, TheAuthoredCatalogueIsTheUnlockedRunnerThenTheFiveVehiclesLockedAndPriced) {
   GameHarness h;
+  h.registerGame();
   auto a = loadVehicleCatalogue(tw::Paths::assetPath("data/vehicles.json"));
   ASSERT_TRUE(a.has_value());
-  ASSERT_FALSE(a->vehiclesToUnlockPrefabs.empty());
-  const auto& runner = a->vehiclesToUnlockPrefabs[0];
-  EXPECT_EQ(runner.prefabVehicleOriginal, "runner");
-  EXPECT_TRUE(runner.hasUnlocked);
+  // Stored files and the stored selection go by position: this order never changes.
+  const std::vector<std::string> order = {"runner", "one_wheel", "scooter", "skateboard", "aeroplane", "car"};
+  ASSERT_EQ(a->vehiclesToUnlockPrefabs.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto& e = a->vehiclesToUnlockPrefabs[i];
+    EXPECT_EQ(e.prefabVehicleOriginal, order[i]);
+    EXPECT_EQ(e.prefabVehicleMenu, order[i] + "_menu");
+    EXPECT_EQ(e.hasUnlocked, i == 0) << i;
+    EXPECT_EQ(e.candyToUnlock > 0, i > 0) << i;
+    EXPECT_TRUE(h.engine().templates().has(e.prefabVehicleOriginal)) << i;
+    EXPECT_TRUE(h.engine().templates().has(e.prefabVehicleMenu)) << i;
+  }
 }
 
 TEST(Catalogue, AMissingAuthoredCatalogueGivesNothingAndALogLine) {
