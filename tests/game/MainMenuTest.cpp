@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
+#include "src/garage/VehicleSelectController.h"
 #include "src/game/SceneLoadManager.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/ui/FeedbackPopupController.h"
@@ -232,13 +233,18 @@ TEST_F(Menu, TheBoxHoldsFiveHundredUnitsAndSendingHoldsToThem) {
 
 TEST_F(Menu, TheRunButtonLoadsOnceAndOnlyWithAnOwnedVehicle) {
   open();
-  gm().vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs.push_back({"runner", "runner_menu", 500, 0.0f, false});
-  gm().setVehicleIndexSelected(1);
+  // The garage shows the locked one-wheel board: the run button only clicks.
+  VehicleSelectController& garage = *menu().mVehicleSelectController;
+  garage.onNextClicked();
+  h.stepUntil([&] { return !garage.doScrollList; });
+  ASSERT_FALSE(gm().vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs.at(1).hasUnlocked);
   tap(kMenuRunButton);
   EXPECT_FALSE(gm().mSceneLaoder->isLoading());
-  EXPECT_EQ(gm().getVehicleIndexSelected(), 1);
+  EXPECT_EQ(gm().getVehicleIndexSelected(), 0);
 
-  gm().setVehicleIndexSelected(0);
+  // Back on the owned runner.
+  garage.onPreviousClicked();
+  h.stepUntil([&] { return !garage.doScrollList; });
   h.log().clear();
   auto at = *tw::UiSystem::screenCentre(widget<tw::UiElement>(kMenuRunButton));
   h.touchDown(at);
