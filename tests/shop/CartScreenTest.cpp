@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalPurchaseService.h"
 #include "engine/ui/Button.h"
@@ -176,6 +177,37 @@ TEST_F(CartFixture, RestoreFromTheMenuReachesTheStore) {
   liveMainMenu()->onRestorePurchaseClicked();
   EXPECT_TRUE(h.log().contains("Restore purvhase"));
   EXPECT_TRUE(h.log().containsSubstring("RestorePurchases FAIL. Not supported on this platform. Current = "));
+}
+
+}  // namespace
+
+namespace {
+
+// Keys reach the same rows a finger does: Down moves the highlight, Return takes the row, and on
+// the gate Left/Right pick an answer.
+TEST_F(CartFixture, KeysWalkTheRowsAndAnswerTheGate) {
+  h.advance(1.0f);
+  openShop();
+  auto press = [this](tw::Key key) {
+    tw::Input::injectKey(key, true);
+    h.step();
+    tw::Input::injectKey(key, false);
+    h.step();
+  };
+  press(tw::Key::Down);  // the advert row
+  press(tw::Key::Down);  // the 500 pack
+  press(tw::Key::Return);
+  ASSERT_TRUE(cart().isParentalGateOpen());
+  int right = -1;
+  for (int i = 0; i < 3; ++i)
+    if (theme::buttonLabel(button(cart_canvas::kGateAnswerButton + std::to_string(i)))->text ==
+        std::to_string(cart().parentalGateAnswer()))
+      right = i;
+  ASSERT_GE(right, 0);
+  for (int i = 0; i <= right; ++i) press(tw::Key::Right);
+  press(tw::Key::Return);
+  h.advance(1.0f);
+  EXPECT_EQ(h.store().getInt("candy_count"), 500);
 }
 
 }  // namespace

@@ -12,15 +12,19 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/services/LocalAdsService.h"
+#include "engine/services/LocalPurchaseService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "render/DriverAllocations.h"
 #include "src/game/GameManager.h"
+#include "src/scenes/CartCanvas.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/shop/CartController.h"
 #include "src/shop/CartItemController.h"
 #include "src/shop/IAPItemConfig.h"
 #include "src/ui/MainMenuButtonController.h"
+#include "src/ui/Theme.h"
 #include "support/GameHarness.h"
 
 using namespace tarnwick;
@@ -60,6 +64,24 @@ IAPItemConfig& row(int index) {
   return *tw::GameObject::find("cart_row_" + std::to_string(index))->getComponent<IAPItemConfig>();
 }
 
+void passGate(CartController& cart) {
+  for (int i = 0; i < 3; ++i) {
+    tw::Button& answer =
+        *tw::GameObject::find(cart_canvas::kGateAnswerButton + std::to_string(i))->getComponent<tw::Button>();
+    if (theme::buttonLabel(answer)->text == std::to_string(cart.parentalGateAnswer())) return answer.click();
+  }
+}
+
+// A button of the store's sheet by its caption.
+tw::Button* sheetButton(const std::string& caption) {
+  tw::GameObject* sheet = tw::GameObject::find("PurchaseSheet");
+  if (!sheet) return nullptr;
+  for (tw::Button* b : sheet->getComponentsInChildren<tw::Button>())
+    for (tw::Text* t : b->gameObject().getComponentsInChildren<tw::Text>())
+      if (t->text == caption) return b;
+  return nullptr;
+}
+
 TEST(ShopScreens, Screenshots) {
   const bool drawn = shoot("tarnwick_shop.png", 40, [](GameHarness&, CartController&) {});
   if (!drawn) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
@@ -71,6 +93,27 @@ TEST(ShopScreens, Screenshots) {
     h.advance(0.5f);
     GameManager::instance->mCartItemController->parentalGate = false;
     row(3).IAPButton->click();
+  });
+  // A person buys through the store's own sheet: the gate, the sheet, its Buy button, the total.
+  shoot("tarnwick_shop_sheet.png", 30, [](GameHarness& h, CartController& cart) {
+    auto* store = dynamic_cast<tw::LocalPurchaseService*>(tw::PurchaseService::instance());
+    store->scriptedChoice.reset();  // the sheet is drawn and waits for a tap
+    h.advance(0.5f);
+    row(1).IAPButton->click();
+    passGate(cart);
+    h.advance(0.5f);
+  });
+  shoot("tarnwick_shop_bought.png", 30, [](GameHarness& h, CartController& cart) {
+    auto* store = dynamic_cast<tw::LocalPurchaseService*>(tw::PurchaseService::instance());
+    store->scriptedChoice.reset();
+    h.advance(0.5f);
+    row(1).IAPButton->click();
+    passGate(cart);
+    h.advance(0.5f);
+    ASSERT_TRUE(store->isSheetOpen());
+    sheetButton("Buy")->click();
+    h.advance(0.5f);
+    EXPECT_EQ(cart.totalCandyCountText->text, "1840");
   });
   shoot("tarnwick_advert.png", 60, [](GameHarness& h, CartController&) {
     auto* ads = dynamic_cast<tw::LocalAdsService*>(tw::AdsService::instance());
