@@ -18,6 +18,10 @@
 #include "engine/ui/UiSystem.h"
 #include "render/DriverAllocations.h"
 #include "src/game/GameManager.h"
+#include "src/game/LevelManager.h"
+#include "src/scenes/GameSetup.h"
+#include "src/scenes/RunCanvas.h"
+#include "src/shop/RewardedVideoManager.h"
 #include "src/scenes/CartCanvas.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/shop/CartController.h"
@@ -122,6 +126,56 @@ TEST(ShopScreens, Screenshots) {
     row(0).IAPButton->click();
     h.advance(6.0f);  // past the close button's delay
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A revive by advert in the window: the card over the run's revive popup, watched to its end,
+// closed with its own button, and the run goes on.
+TEST(AdvertScreens, ReviveByAdvertInTheWindow) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GameHarness h;
+  h.store().setInt("tutorial_shown", 30);
+  h.registerGame();
+  const GameSceneOptions saved = gameSceneOptions();
+  gameSceneOptions() = GameSceneOptions{true, true, false};
+  h.loadScene(1);
+  auto* ads = dynamic_cast<tw::LocalAdsService*>(tw::AdsService::instance());
+  ASSERT_NE(ads, nullptr);
+  ads->scriptedViewer.reset();  // a person watches: the card is drawn
+  ads->videoLength = 4.0f;
+  ads->closeButtonDelay = 2.0f;
+  ASSERT_TRUE(h.stepUntil([] { return RewardedVideoManager::onSdkManagerObject()->hasAdLoaded(); }));
+  h.advance(6.5f);  // the start sequence is over: the run is on
+  LevelManager& level = *tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
+  level.onGameOver();
+  h.advance(0.8f);
+  tw::GameObject::find(run_canvas::kReviveAdvertButton)->getComponent<tw::Button>()->click();
+  ASSERT_TRUE(ads->isShowing());
+
+  tw::LaunchOptions options;
+  options.frames = 60;
+  options.screenshot = (std::filesystem::path(::testing::TempDir()) / "tarnwick_revive_advert.png").string();
+  std::filesystem::remove(options.screenshot);
+  int status = 0;
+  {
+    DriverAllocations ignore;
+    status = tw::runWindowed(h.engine(), options);
+  }
+  if (status != 0) {
+    gameSceneOptions() = saved;
+    tw::UiSystem::reset();
+    GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  }
+  std::printf("screenshot: %s\n", options.screenshot.c_str());
+  ASSERT_TRUE(h.stepUntil([&] { return ads->canClose() && ads->secondsLeft() <= 0.0f; }, 600));
+  ads->closeAdvert();  // the card's close button calls this
+  EXPECT_TRUE(h.stepUntil([] { return GameManager::instance->mCurrentGameState == STATE::RUNNING; }, 120));
+  EXPECT_TRUE(h.log().contains("Rewarded video displayed True"));
+  gameSceneOptions() = saved;
+  tw::UiSystem::reset();
 }
 
 }  // namespace
