@@ -278,8 +278,8 @@ void CartController::onParentalGateAnswer(size_t answerIndex) {
   const bool right = label && label->text == std::to_string(gateAnswer_);
   const std::string sku = gatedSku_;
   if (!right) {
+    // A wrong answer closes the gate: a child guessing among three gets no second try.
     tw::Log::info("Parental gate not passed");
-    if (tw::Text* hint = parentalGateHint.get()) hint->text = "Not quite. Ask a grown-up to help";
     closeParentalGate();
     return;
   }
