@@ -110,15 +110,15 @@ VehicleSelectController& buildGarage(tw::GameObject* menuPanel, MainMenuButtonCo
   garage.rightButton = &right.gameObject();
 
   // The showing entry's name over the slot where its price or its owned chip stands.
-  garage.vehicleNameText = &theme::text(controls, "vehicle_name", {0.5f, 1.0f}, {0.0f, -842.0f}, {800.0f, 80.0f},
+  garage.vehicleNameText = &theme::text(controls, "vehicle_name", {0.5f, 1.0f}, {0.0f, -778.0f}, {800.0f, 76.0f},
                                         type::kHeading, colour::kWhite, tw::TextAlignment::Center, true, true);
-  tw::Button& price = theme::button(controls, kGaragePriceButton, "0", {0.5f, 1.0f}, {0.0f, -690.0f}, {520.0f, 150.0f},
+  tw::Button& price = theme::button(controls, kGaragePriceButton, "0", {0.5f, 1.0f}, {0.0f, -650.0f}, {520.0f, 140.0f},
                                     theme::ButtonStyle::Warning, [ref] { if (ref) ref->onUnlockVehicleUsingCandyClicked(); },
                                     tw::Icon::Candy);
   price.gameObject().addComponent<tw::CanvasGroup>().alpha = 0.0f;
   garage.unlockCandyCountButtonText = theme::buttonLabel(price);
 
-  tw::Image& chip = theme::panel(controls, "owned_chip", {0.5f, 1.0f}, {0.0f, -690.0f}, {460.0f, 120.0f}, colour::kHudPanel);
+  tw::Image& chip = theme::panel(controls, "owned_chip", {0.5f, 1.0f}, {0.0f, -650.0f}, {460.0f, 116.0f}, colour::kHudPanel);
   chip.cornerRadius = 60.0f;
   chip.shadowSize = 0.0f;
   chip.raycastTarget = false;

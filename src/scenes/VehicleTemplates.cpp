@@ -350,7 +350,7 @@ AeroplaneParts buildAeroplane(tw::GameObject& model) {
   look.backpack = false;
   look.helmet = true;
   look.helmetColour = vec4(0.45f, 0.28f, 0.15f, 1.0f);
-  p.rider = buildRider("pilot", plane->transform(), {0, 0.22f, 0.05f}, look);
+  p.rider = buildRider("pilot", plane->transform(), {0, 0.04f, 0.05f}, look);
   setEuler(*p.rider, "torso/arm_r", {-40.0f, 0, 10.0f});
   p.animator = &plane->addComponent<tw::Animator>(aeroplaneAnimatorController());
   plane->addComponent<CharacterAnimationEventListner>();
@@ -410,7 +410,7 @@ CarParts buildCar(tw::GameObject& model) {
   look.backpack = false;
   look.helmet = true;
   look.helmetColour = vec4(0.98f, 0.85f, 0.15f, 1.0f);
-  p.rider = buildRider("driver", bodyObject->transform(), {0, -0.02f, -0.25f}, look);
+  p.rider = buildRider("driver", bodyObject->transform(), {0, -0.16f, -0.25f}, look);
   sit(*p.rider, -80.0f, -55.0f);
   p.animator = &car->addComponent<tw::Animator>(carAnimatorController());
   p.exhaust = buildExhaust(car->transform(), {0.35f, 0.28f, -1.0f});
@@ -522,6 +522,7 @@ void registerVehicleTemplates(tw::Templates& templates, const RunnerTuning& tuni
   templates.add(kCarMenuTemplate, [](tw::GameObject& root) {
     tw::GameObject& model = modelOf(root);
     finishMenu(root, model, buildCar(model), "Car", kCarEnginePitch);
+    model.transform().setLocalScale(glm::vec3(0.85f));  // the biggest of them, kept clear of the labels
   });
 }
 

@@ -16,6 +16,9 @@
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
+#include "src/game/LevelManager.h"
+#include "src/player/CharacterSpawnController.h"
+#include "src/player/ScooterCharacterController.h"
 #include "src/garage/VehicleSelectController.h"
 #include "src/garage/VehiclesMainMenuAnimationController.h"
 #include "src/scenes/GarageScreen.h"
@@ -279,9 +282,16 @@ TEST(GarageUnlock, TheUnlockSurvivesARestartAndTheRunStartsOnIt) {
   g.scrollTo(2);
   EXPECT_FALSE(g.priceShown());
   EXPECT_EQ(again.ownedChipText->text, "OWNED");
-  // The run button takes the showing, owned scooter into a run.
+  // The run button takes the showing, owned scooter into a run, and the scooter is what rides.
   g.menu().onMainMenuRunButtonClicked();
   EXPECT_EQ(g.gm().getVehicleIndexSelected(), 2);
+  ASSERT_TRUE(g.stepUntil([&] { return g.engine().scenes().activeBuildIndex() == 1; }, 600));
+  g.step(2);
+  tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  CharacterSpawnController* spawn = cam->getComponent<LevelManager>()->mCharacterSpawnController.get();
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_NE(dynamic_cast<ScooterCharacterController*>(spawn->getCharacterBasicController()), nullptr);
 }
 
 TEST(GarageUnlock, AnEmptyCatalogueOrAMissingModelNeverReachesPastTheList) {
