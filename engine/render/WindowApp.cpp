@@ -149,6 +149,9 @@ struct Loop {
       Input::beginFrame();
       poll();
       if (!running) break;
+      // Full screen and back, or a display change, may resize the drawable without a size event
+      // (or before one): the viewport and the interface follow it whenever it differs.
+      if (window.drawableSize() != glm::ivec2(Screen::width(), Screen::height())) resized();
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = fixed ? step : float(double(now - last) / ticks);
       last = now;

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/render/Camera.h"
@@ -143,4 +144,43 @@ TEST(WindowLoopTest, OverlaysMapCanvasPixelsOntoTheFramebuffer) {
   EXPECT_EQ(px(160, 240), glm::ivec3(0, 255, 0));   // inside the clip
   EXPECT_NE(px(50, 240), glm::ivec3(0, 255, 0));    // left of the clip
   EXPECT_NE(px(160, 330), glm::ivec3(0, 255, 0));   // below the clip
+}
+
+void resizeWithoutEvent(int w, int h) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+TEST(WindowLoopTest, TheViewportAndInterfaceFollowEveryChangeOfTheDrawableSize) {
+  // A size change with no event for it, as full screen and back can give: the next frame draws
+  // at the new size all the same.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Engine engine;
+  GameObject* cam = GameObject::create("cam");
+  cam->setTag("MainCamera");
+  cam->addComponent<Camera>();
+  auto& s = GameObject::create("script")->addComponent<Script>();
+  std::vector<glm::ivec2> sizes;
+  s.perFrame = {
+      nullptr,
+      [] { resizeWithoutEvent(300, 180); },
+      nullptr,
+      [] { resizeWithoutEvent(160, 240); },
+      nullptr,
+  };
+  engine.addPhaseHook(FramePhase::Update, [&] { sizes.push_back({Screen::width(), Screen::height()}); });
+  RgbImage image;
+  engine.addPhaseHook(FramePhase::EndOfFrame, [&] { Screenshot::read(image); });
+  LaunchOptions options;
+  options.frames = 6;
+  options.width = 120;
+  options.height = 200;
+  if (run(engine, options) != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  ASSERT_EQ(sizes.size(), 6u);
+  EXPECT_EQ(sizes[1], glm::ivec2(120, 200));
+  EXPECT_EQ(sizes[2], glm::ivec2(300, 180));  // the frame after the change
+  EXPECT_EQ(sizes[4], glm::ivec2(160, 240));
+  EXPECT_EQ(image.width, 160);
+  EXPECT_EQ(image.height, 240);
 }
