@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -218,7 +219,7 @@ void CharacterBasicController::onSwipeDown() {
   playRandom(slideAudioSource);
   onSwipeDownStart();
   // Every slide has its own timer: an earlier slide's timer restores the capsule of a later one.
-  delayAction(1.0f, [this] {
+  delayAction(kSlideTime, [this] {
     onSwipeDownEnd(true);
     for (const auto& s : slideAudioSource)
       if (s) s->stop();
@@ -321,6 +322,9 @@ void CharacterBasicController::applyFrontCollisionRule() {
   if (isCharacterCollidedObstracleHeightGreaterThanCharacterHeight()) charcaterCollidedFromFrontHeighObstracle();
   else charcaterCollidedFromFront();
   playRandom(hitObstracleAudioSource);
+  // Switched off first so a second crash in the same run (after a revive) plays it afresh.
+  setObjectActive(crashEffect, false);
+  setObjectActive(crashEffect, true);
   if (level) level->onGameOver();
 }
 
@@ -361,12 +365,17 @@ void CharacterBasicController::setObjectActive(const tw::Ref<tw::GameObject>& ob
 void CharacterBasicController::boostStart(float& velocityBeforeBoost) {
   velocityBeforeBoost = currentVelocity;
   linearVelocity = currentVelocity + 2.0f;
+  if (boostsInForce_++ == 0)
+    if (tw::ParticleSystem* trail = boostTrail.get()) trail->play();
   if (LevelManager* level = getLevelManager())
     if (ButtonController* buttons = level->mButtonController.get()) buttons->showCandyMultiplier(2);
 }
 
 void CharacterBasicController::boostEnd(float velocityBeforeBoost) {
   linearVelocity = velocityBeforeBoost;
+  // The streaks already out fade on their own.
+  if (boostsInForce_ > 0 && --boostsInForce_ == 0)
+    if (tw::ParticleSystem* trail = boostTrail.get()) trail->stop();
   if (LevelManager* level = getLevelManager())
     if (ButtonController* buttons = level->mButtonController.get()) buttons->hideCandyMultiplier();
 }

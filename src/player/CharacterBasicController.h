@@ -22,6 +22,7 @@ namespace tw {
 class Animator;
 class AudioSource;
 class CharacterController;
+class ParticleSystem;
 }  // namespace tw
 
 namespace tarnwick {
@@ -45,6 +46,7 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   static constexpr float kGroundedDistance = 0.2f;  // ground further below than this is a fall
   static constexpr float kStarDuration = 2.0f;       // s the stars stay up after a side bump
   static constexpr float kSlideCentreY = 0.3f;       // capsule centre while sliding, every variant
+  static constexpr float kSlideTime = 1.0f;          // game s the capsule stays lowered
 
   // Scene configuration (the character template sets these).
   tw::Ref<tw::CharacterController> mCharacterController;
@@ -58,6 +60,8 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   std::string hammerPowerDestroyEffect;   // template placed where the hammer smashes
   tw::Ref<tw::GameObject> candyCollectEffect;
   tw::Ref<tw::GameObject> consecutiveCollectEffect;
+  tw::Ref<tw::GameObject> crashEffect;      // burst played at a fatal hit
+  tw::Ref<tw::ParticleSystem> boostTrail;   // streams behind the child while a boost is in force
 
   // Internal state.
   tw::Ref<TouchController> mTouchController;
@@ -198,6 +202,8 @@ class CharacterBasicController : public tw::Component, public TouchController::s
   void startPowerTimer(POWER kind);
   void dismissTutorial();
   uint32_t moveCapsule(const glm::vec3& displacement);
+
+  int boostsInForce_ = 0;  // overlapping boosts keep the trail up until the last one ends
 };
 
 using POWER = CharacterBasicController::POWER;

@@ -143,6 +143,27 @@ TEST_F(Spine, ACandyTwoSecondsAfterTheOpeningStartsANewStreak) {
   EXPECT_FLOAT_EQ(record().lastCandyCollectTime, tw::Time::time());
 }
 
+TEST_F(Spine, TheStreakWindowIsStrictlyUnderTwoSeconds) {
+  // A pickup exactly at the window's end opens a new streak; one just inside carries it on.
+  struct Case {
+    float sinceOpening;
+    int count;  // consecutiveCandyCollectCount after the pickup
+  };
+  for (const Case& c : {Case{2.0f, 0}, Case{1.99f, 1}}) {
+    level->resetData();
+    h.runFor(3.0f);
+    level->onNewCandyAcquired(nullptr);
+    const float now = tw::Time::time();
+    record().lastCandyCollectTime = now - c.sinceOpening;
+    if (c.sinceOpening == 2.0f) {
+      ASSERT_EQ(now - record().lastCandyCollectTime, 2.0f);  // exact near 3 s
+    }
+    level->onNewCandyAcquired(nullptr);
+    EXPECT_EQ(record().consecutiveCandyCollectCount, c.count) << c.sinceOpening << " s";
+    EXPECT_EQ(record().lastCandyCollectTime == now, c.count == 0) << c.sinceOpening << " s";
+  }
+}
+
 TEST_F(Spine, PauseAndResumeSetStateAndClock) {
   gm->mCurrentGameState = STATE::RUNNING;
   level->onPauseGame();

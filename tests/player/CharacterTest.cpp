@@ -210,6 +210,28 @@ TEST_F(Character, OverlappingSlidesAreRestoredByTheFirstTimer) {
   EXPECT_FLOAT_EQ(cc.height, 1.7f);
 }
 
+TEST_F(Character, TheSlideLastsASecondOfGameTimeWhateverTheClockRate) {
+  // Slow motion stretches it and a pause holds it: the capsule comes back after one game second,
+  // though more than a second of frames has passed by then.
+  auto& cc = *c->mCharacterController;
+  for (float scale : {0.5f, 0.0f}) {
+    settle(1.2f);  // any earlier slide is over
+    tw::Time::setTimeScale(1.0f);
+    c->onSwipeDown();
+    const float began = tw::Time::time();
+    s.runFor(0.5f);
+    tw::Time::setTimeScale(scale);
+    s.step(40);  // two thirds of a second of frames
+    tw::Time::setTimeScale(1.0f);
+    const float left = CharacterBasicController::kSlideTime - (tw::Time::time() - began);
+    EXPECT_FLOAT_EQ(cc.height, 0.5f) << "time scale " << scale;
+    s.runFor(left - 0.05f);
+    EXPECT_FLOAT_EQ(cc.height, 0.5f) << "time scale " << scale;
+    s.runFor(0.1f);
+    EXPECT_FLOAT_EQ(cc.height, 1.7f) << "time scale " << scale;
+  }
+}
+
 TEST_F(Character, OnlyTheDustySlidesSwitchTheDustOn) {
   tw::GameObject& dust = c->mSlideEffectParticleSystem->gameObject();
   int dusty = 0, clean = 0;

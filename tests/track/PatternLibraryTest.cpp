@@ -11,12 +11,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
+#include "src/player/CameraFraming.h"
 #include "src/player/CharacterBasicController.h"
 #include "engine/platform/Paths.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/scenes/RunnerTemplate.h"
 #include "src/scenes/VehicleTemplates.h"
 #include "src/track/ObstracleController.h"
+#include "src/track/ObstracleMotionController.h"
 #include "src/track/ObstraclePatternLoader.h"
 
 namespace tarnwick::testing {
@@ -59,10 +61,10 @@ struct Runner {
   float jumpTime = 0.9f;         // s from take-off to landing
   float jumpClearFrom = 0.15f;   // s into the jump from which the feet are above a low barrier
   float jumpClearTo = 0.75f;     // s into the jump until which they stay above it
-  float slideTime = 1.0f;        // s with the capsule lowered
+  float slideTime = CharacterBasicController::kSlideTime;  // s with the capsule lowered
   float slideTop = 0.6f;         // top of the lowered capsule, skin included
   float fallSpeed = 5.0f;        // units/s
-  float cameraBehind = 6.0f;     // units the camera follows behind
+  float cameraBehind = 8.0f;     // units the camera follows behind
 };
 
 bool sameMoves(const Runner& a, const Runner& b) {
@@ -149,7 +151,8 @@ std::vector<Piece> layPieces(const std::vector<SerializedObstracle>& rows, const
       Piece p{k, z, z + s.length, s.kind};
       if (e.velocityObstracle > 0.0f) {
         float u = e.velocityObstracle, v = run.speed, r = run.radius;
-        float startAt = z - 30.0f + run.cameraBehind;  // runner position when the car sets off
+        // The runner's position when the car sets off.
+        float startAt = z - ObstracleMotionController::kStartDistance + run.cameraBehind;
         p.z0 = (v * (z - r) + u * startAt) / (v + u) + r;
         p.z1 = (v * (z + s.length + r) + u * startAt) / (v + u) - r;
       }
@@ -352,6 +355,15 @@ TEST(PatternLibrary, ShippedLibraryLoadsCleanAndRampsUpFromEasy) {
   EXPECT_LT(rowsIn(0, 15), rowsIn(30, patterns.size()));
 }
 
+// How far behind the child the camera follows, as it is framed for windows from tall portrait to
+// wide landscape: the oncoming cars set off when the camera, not the child, comes within reach.
+std::vector<float> cameraDistances() {
+  std::vector<float> out;
+  for (float aspect : {9.0f / 21.0f, 9.0f / 16.0f, 3.0f / 4.0f, 1.0f, 16.0f / 9.0f})
+    out.push_back(-CameraFraming::forAspect(aspect).offset.z);
+  return out;
+}
+
 TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
   ObstraclePatternLoader::Result lib = shippedLibrary();
   ASSERT_TRUE(lib.errors.empty());
@@ -360,8 +372,8 @@ TEST(PatternLibrary, EveryPatternIsPassableAtEverySpeedFromEveryLane) {
   ASSERT_FALSE(characters.empty());
   for (const auto& [character, tuned] : characters)
   // From the first patterns at the starting speed to the top speed with a boost on it.
-  for (float speed : {6.0f, 8.0f, 10.0f, 12.0f, 14.0f}) {
-    for (float behind : {4.0f, 8.0f}) {
+  for (float speed = 6.0f; speed <= 14.0f + 1e-3f; speed += 0.5f) {
+    for (float behind : cameraDistances()) {
       Runner run = tuned;
       run.speed = speed;
       run.cameraBehind = behind;
