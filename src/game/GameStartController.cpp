@@ -1,7 +1,9 @@
 #include "src/game/GameStartController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/ParticleSystem.h"
 #include "src/game/LevelManager.h"
 #include "src/player/CharacterBasicController.h"
@@ -33,8 +35,20 @@ void GameStartController::showGameStartSequence(std::function<void()> startSeque
   });
   delayAction(kSequenceLength, [this, done = std::move(startSequenceComplete)] {
     if (SchoolBusController* bus = mSchoolBusController.get()) bus->moveLeft();
+    showGoCue();
     if (done) done();
   });
+}
+
+void GameStartController::showGoCue() {
+  tw::Templates& templates = tw::Engine::instance().templates();
+  CharacterBasicController* character = liveCharacter();
+  if (goCuePrefab.empty() || !templates.has(goCuePrefab) || !character) return;
+  // Over his head and a little ahead, where the camera behind him looks.
+  glm::vec3 at = character->transform().position() + glm::vec3(0.0f, 2.6f, 1.5f);
+  if (character->mCharacterController) at.y = character->mCharacterController->bounds().max().y + 0.8f;
+  tw::Transform* parent = mLevelManager && mLevelManager->effectTransform ? &mLevelManager->effectTransform->transform() : nullptr;
+  if (tw::GameObject* cue = templates.instantiate(goCuePrefab, parent)) cue->transform().setPosition(at);
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 // and the bus pulling out, then hands the run back to the run controller.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -28,12 +29,14 @@ class GameStartController : public tw::Component {
   tw::Ref<LevelManager> mLevelManager;
   tw::Ref<SchoolBusController> mSchoolBusController;
   tw::Ref<tw::AudioSource> mAudioSourceBell;
+  std::string goCuePrefab;  // template of the cue shown over the child when control starts; empty: none
 
   // Called once per run; startSequenceComplete runs when the bus has pulled out.
   void showGameStartSequence(std::function<void()> startSequenceComplete);
 
  private:
   CharacterBasicController* liveCharacter() const;
+  void showGoCue();
 };
 
 }  // namespace tarnwick

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/services/CameraShaker.h"
 #include "engine/services/Haptics.h"
 #include "src/achievements/AchievementController.h"
@@ -161,7 +162,8 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
     record.consecutiveCandyCollectCount += 1;
     if (record.consecutiveCandyCollectCount >= consecutiveCandyCollectToShowEffectCount) {
       if (character) character->showConsecutiveCandyCollectEffect();
-      if (candyRef) showCandyBonusTextBubbleEfect(candyRef->transform().position(), bonusOnConsecutiveCandyCollect);
+      if (candyRef) showCandyBonusTextBubbleEfect(bonusTextPosition(candyRef->transform().position(), character),
+                                                  bonusOnConsecutiveCandyCollect);
       record.updateCandyCount(bonusOnConsecutiveCandyCollect);
       if (ScoreController* texts = mScoreController.get()) texts->updateCandyCountText(record.candyCount);
       if (candyBonusAudioSource) candyBonusAudioSource->play();
@@ -183,6 +185,15 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
   if (tw::AudioSource* s = candyCollectAudioSource.get(); s && !s->isPlaying()) s->play();
   if (ScoreController* texts = mScoreController.get()) texts->updateCandyCountText(record.candyCount);
   if (candyRef && !candyRef->isGoingAway()) tw::GameObject::destroy(candyRef.get());
+}
+
+glm::vec3 LevelManager::bonusTextPosition(const glm::vec3& candy, const CharacterBasicController* character) {
+  // At the candy it would sit behind the child's legs: lift it clear of his head, where the
+  // camera behind and above him sees it whole.
+  glm::vec3 at = candy;
+  if (character && character->mCharacterController)
+    at.y = std::max(at.y, character->mCharacterController->bounds().max().y + kBonusTextAboveHead);
+  return at;
 }
 
 void LevelManager::showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count) {

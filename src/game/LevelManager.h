@@ -42,6 +42,7 @@ class LevelManager : public tw::Component {
   static constexpr float kReviveCountdownDelay = 0.3f;   // game s from the crash to the countdown
   static constexpr float kGameOverDelayAfterRevive = 1.0f;     // game s: second crash to popup
   static constexpr float kGameOverDelayAfterCountdown = 1.3f;  // game s: countdown end to popup
+  static constexpr float kBonusTextAboveHead = 0.45f;         // units from the top of the child
 
   tw::Ref<GameStartController> mGameStartController;
   tw::Ref<ObstracleController> mObstracleController;
@@ -77,6 +78,8 @@ class LevelManager : public tw::Component {
   void onGameOver();
   void onNewCandyAcquired(tw::GameObject* candy);
   void showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count);
+  // Where a streak's "+N" shows: over the child's head, above the candy that paid it.
+  static glm::vec3 bonusTextPosition(const glm::vec3& candy, const CharacterBasicController* character);
   void onCharacterDistanceChange(float distance);
   void resetData();
   // The current run record; without one, a fresh zeroed record that is not kept.

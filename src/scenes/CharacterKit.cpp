@@ -130,6 +130,18 @@ void addCharacterEffectsAndSounds(tw::GameObject& root, CharacterBasicController
       buildBurst("candy_collect", root.transform(), {0, 1.0f, 0.2f}, 10, vec4(1.0f, 0.85f, 0.3f, 1.0f), 0.12f);
   controller.consecutiveCollectEffect =
       buildBurst("candy_streak", root.transform(), {0, 1.0f, 0.0f}, 40, vec4(1.0f, 0.45f, 0.85f, 1.0f), 0.2f);
+  // The crash: a hot flash of large sparks at the chest, in front, where the obstacle was met.
+  tw::GameObject* crash =
+      buildBurst("crash_burst", root.transform(), {0, 1.0f, 0.45f}, 70, vec4(1.0f, 0.62f, 0.2f, 1.0f), 0.45f);
+  if (auto* ps = crash->getComponent<tw::ParticleSystem>()) {
+    ps->settings.speedMin = 3.0f;
+    ps->settings.speedMax = 7.0f;
+    ps->settings.lifetimeMax = 0.6f;
+    ps->settings.drag = 2.5f;
+    ps->settings.maxParticles = 80;
+  }
+  controller.crashEffect = crash;
+  controller.boostTrail = &buildBoostTrail(root.transform());
 
   tw::GameObject* sounds = tw::GameObject::create("sounds", &root.transform());
   using tw::synth::Sound;
@@ -193,6 +205,33 @@ tw::GameObject* buildBurst(const char* name, tw::Transform& parent, const vec3& 
   o->addComponent<EffectAutoHide>();
   o->setActive(false);
   return o;
+}
+
+tw::ParticleSystem& buildBoostTrail(tw::Transform& parent) {
+  // Left in the world as the child speeds on, the particles draw streaks behind and beside him;
+  // additive, so they glow against the road.
+  tw::GameObject* o = tw::GameObject::create("boost_trail", &parent);
+  o->transform().setLocalPosition({0.0f, 0.9f, -0.2f});
+  o->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});  // the cone points backwards
+  tw::ParticleSettings s;
+  s.playOnAwake = false;
+  s.looping = true;
+  s.duration = 1.0f;
+  s.rateOverTime = 90.0f;
+  s.lifetimeMin = 0.25f;
+  s.lifetimeMax = 0.4f;
+  s.speedMin = 2.0f;
+  s.speedMax = 4.0f;
+  s.sizeStart = 0.22f;
+  s.sizeEnd = 0.02f;
+  s.colorStart = vec4(0.45f, 0.9f, 1.0f, 0.85f);
+  s.colorEnd = vec4(0.3f, 0.5f, 1.0f, 0.0f);
+  s.shape = tw::EmitShape::Box;
+  s.boxExtents = vec3(0.55f, 0.7f, 0.1f);
+  s.additive = true;
+  s.worldSpace = true;
+  s.maxParticles = 80;
+  return addParticles(*o, s);
 }
 
 tw::GameObject* buildMagnet(tw::Transform& parent, const vec3& at) {

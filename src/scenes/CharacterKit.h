@@ -51,7 +51,7 @@ tw::ParticleSystem& addParticles(tw::GameObject& o, const tw::ParticleSettings& 
 // Tag, layer, the capsule and the shared motion tuning (speeds, lanes, jump curve, fall).
 tw::CharacterController& setUpCharacterRoot(tw::GameObject& root, const RunnerTuning& tuning,
                                             CharacterBasicController& controller);
-// The candy bursts on root and the sounds of the shared motion (jumps, slides, turns, hits, power-ups).
+// The candy and crash bursts, the boost trail, and the sounds of the shared motion (jumps, slides, turns, hits, power-ups).
 void addCharacterEffectsAndSounds(tw::GameObject& root, CharacterBasicController& controller);
 
 // Yellow stars circling over the head, switched off.
@@ -59,6 +59,8 @@ tw::GameObject* buildHitStars(tw::Transform& head);
 // A burst that plays when switched on and switches itself off when done; starts off.
 tw::GameObject* buildBurst(const char* name, tw::Transform& parent, const glm::vec3& at, int count,
                            const glm::vec4& colour, float size);
+// Glowing streaks behind the child, started and stopped by the boost; not playing at first.
+tw::ParticleSystem& buildBoostTrail(tw::Transform& parent);
 // A red horseshoe magnet held over the head, and a wooden mallet in a hand; both start off.
 tw::GameObject* buildMagnet(tw::Transform& parent, const glm::vec3& at);
 tw::GameObject* buildHammer(tw::Transform& hand);

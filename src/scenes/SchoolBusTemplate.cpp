@@ -17,6 +17,7 @@
 #include "src/game/LevelManager.h"
 #include "src/player/ViewFade.h"
 #include "src/scenes/SchoolBusWheels.h"
+#include "src/scenes/TrackTemplates.h"
 #include "src/track/RecycleMesh.h"
 #include "src/track/SchoolBusController.h"
 
@@ -246,6 +247,7 @@ GameStartController* buildStartSequence(LevelManager& level, SchoolBusController
   bell.clip = tw::synth::shared(tw::synth::Sound::SchoolBell);
   bell.volume = 0.9f;
   controller.mAudioSourceBell = &bell;
+  controller.goCuePrefab = kGoCueTemplate;
   level.mGameStartController = &controller;
   return &controller;
 }

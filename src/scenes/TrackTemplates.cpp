@@ -276,31 +276,42 @@ void buildFog(tw::GameObject& root) {
   root.addComponent<RecycleMesh>().meshSizeAlongLength = 2.0f * p.boxExtents.z + 2.0f;
 }
 
-std::shared_ptr<tw::AnimatorController> bonusTextController() {
-  static std::shared_ptr<tw::AnimatorController> controller = [] {
-    auto clip = std::make_shared<tw::AnimationClip>("pop", 1.1f);
-    // Pops up past full size, settles, rises a little and shrinks away.
-    tw::AnimationCurve scale({{0.0f, 0.0f}, {0.16f, 1.35f}, {0.3f, 1.0f}, {0.85f, 1.0f}, {1.1f, 0.0f}});
-    for (auto p : {tw::TrackProperty::ScaleX, tw::TrackProperty::ScaleY, tw::TrackProperty::ScaleZ})
-      clip->addTrack("text", p, scale);
-    clip->addTrack("text", tw::TrackProperty::PositionY, tw::AnimationCurve::easeInOut(0.0f, 0.0f, 1.1f, 0.9f));
-    clip->addEvent(1.1f, "onAnimationComplete");
-    auto c = std::make_shared<tw::AnimatorController>();
-    c->addState("pop", clip);
-    return c;
-  }();
-  return controller;
+// Pops up past full size, settles, rises a little and shrinks away; the label removes itself
+// at the end. The clip is shared by every copy of the label (it holds no state).
+std::shared_ptr<tw::AnimatorController> popTextController(float seconds) {
+  auto clip = std::make_shared<tw::AnimationClip>("pop", seconds);
+  const float k = seconds / 1.1f;
+  tw::AnimationCurve scale({{0.0f, 0.0f}, {0.16f * k, 1.35f}, {0.3f * k, 1.0f}, {0.85f * k, 1.0f}, {seconds, 0.0f}});
+  for (auto p : {tw::TrackProperty::ScaleX, tw::TrackProperty::ScaleY, tw::TrackProperty::ScaleZ})
+    clip->addTrack("text", p, scale);
+  clip->addTrack("text", tw::TrackProperty::PositionY, tw::AnimationCurve::easeInOut(0.0f, 0.0f, seconds, 0.9f));
+  clip->addEvent(seconds, "onAnimationComplete");
+  auto c = std::make_shared<tw::AnimatorController>();
+  c->addState("pop", clip);
+  return c;
+}
+
+void buildPopText(tw::GameObject& root, const std::shared_ptr<tw::AnimatorController>& clip, float height,
+                  const vec4& colour, const vec4& outline, const char* text) {
+  tw::GameObject* label = tw::GameObject::create("text", &root.transform());
+  auto& t = label->addComponent<tw::WorldText>();
+  t.height = height;
+  t.color = colour;
+  t.outlineColor = outline;
+  t.text = text;
+  auto& bubble = root.addComponent<CandyBonusBubbleText>();
+  bubble.mText = &t;
+  root.addComponent<tw::Animator>(clip);
 }
 
 void buildBonusText(tw::GameObject& root) {
-  tw::GameObject* label = tw::GameObject::create("text", &root.transform());
-  auto& text = label->addComponent<tw::WorldText>();
-  text.height = 0.7f;
-  text.color = vec4(1.0f, 0.86f, 0.25f, 1.0f);
-  text.outlineColor = vec4(0.55f, 0.12f, 0.35f, 0.9f);
-  auto& bubble = root.addComponent<CandyBonusBubbleText>();
-  bubble.mText = &text;
-  root.addComponent<tw::Animator>(bonusTextController());
+  static const auto clip = popTextController(1.1f);
+  buildPopText(root, clip, 0.85f, vec4(1.0f, 0.86f, 0.25f, 1.0f), vec4(0.55f, 0.12f, 0.35f, 0.9f), "");
+}
+
+void buildGoCue(tw::GameObject& root) {
+  static const auto clip = popTextController(0.9f);
+  buildPopText(root, clip, 1.3f, vec4(0.55f, 1.0f, 0.45f, 1.0f), vec4(0.08f, 0.3f, 0.12f, 0.95f), "Go!");
 }
 
 }  // namespace
@@ -352,6 +363,7 @@ void registerTrackTemplates(tw::Templates& templates) {
   });
   templates.add(kVolumetricFogTemplate, buildFog);
   templates.add(kCandyBonusTextTemplate, buildBonusText);
+  templates.add(kGoCueTemplate, buildGoCue);
 }
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@ inline constexpr const char* kPowerBoostTemplate = "power_boost";
 inline constexpr const char* kRoadSegmentTemplate = "road_segment";
 inline constexpr const char* kVolumetricFogTemplate = "volumetric_fog";
 inline constexpr const char* kCandyBonusTextTemplate = "candy_bonus_text";
+inline constexpr const char* kGoCueTemplate = "go_cue";  // "Go!" over the child when control starts
 
 // The pickups the generator drops between patterns.
 std::vector<std::string> trackPowerTemplates();
