@@ -19,8 +19,13 @@ struct Anchor {
 
 class Object {
  public:
-  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})), instanceId_(nextInstanceId_++) {}
-  virtual ~Object() { anchor_->object = nullptr; }
+  Object() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})), instanceId_(nextInstanceId_++) {
+    ++liveCount_;
+  }
+  virtual ~Object() {
+    anchor_->object = nullptr;
+    --liveCount_;
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
@@ -35,6 +40,8 @@ class Object {
   int instanceId() const { return instanceId_; }
   // Engine use: a new engine starts counting at 1 again.
   static void resetInstanceIds() { nextInstanceId_ = 1; }
+  // Objects alive in the process (game objects, components), for soak tests watching for leaks.
+  static long long liveCount() { return liveCount_; }
   // Engine use: flags the object as going away at the end of the frame.
   void markDestroyingFlag() { destroying_ = true; }
 
@@ -45,6 +52,7 @@ class Object {
   std::shared_ptr<detail::Anchor> anchor_;
   int instanceId_;
   static inline int nextInstanceId_ = 1;
+  static inline long long liveCount_ = 0;
 };
 
 // Weak reference: null when empty or once the object it names has been destroyed.

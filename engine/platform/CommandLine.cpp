@@ -41,6 +41,7 @@ std::string usage(const char* program) {
          "  --log FILE          append every log line to FILE\n"
          "  --verbose           show info lines on the console too\n"
          "  --autopilot         let a bot play\n"
+         "  --autopilot-errors P  chance (0 .. 1) per obstacle that the bot misjudges it (default 0)\n"
          "  --screenshot FILE   save a PNG of the last frame\n"
          "  --width W           window width in pixels (default 540)\n"
          "  --height H          window height in pixels (default 960)\n"
@@ -115,6 +116,8 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
       uint32_t seed = 0;
       number(seed, 0u, UINT32_MAX, "a seed (0 .. 4294967295)");
       if (o.error.empty()) o.seed = seed;
+    } else if (flag == "--autopilot-errors") {
+      number(o.autopilotErrors, 0.0f, 1.0f, "a chance from 0 to 1");
     } else if (flag == "--scene") {
       number(o.scene, 0, 1000, "a scene index (0 or more)");
     } else if (flag == "--width") {

@@ -18,6 +18,8 @@ struct LaunchOptions {
   std::string logFile;
   bool verbose = false;
   bool autopilot = false;
+  // Chance per obstacle, 0..1, that the autopilot misjudges it (soaks pass through crashes).
+  float autopilotErrors = 0.0f;
   std::string screenshot;
   int width = 540;
   int height = 960;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -18,16 +20,48 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/RevivePopupController.h"
 #include "src/game/TutorialCanvasController.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/player/TouchController.h"
 #include "src/scenes/MainMenuScene.h"
+#include "src/scenes/RunCanvas.h"
+#include "src/ui/ButtonController.h"
 #include "src/track/ObstracleMotionController.h"
 
 namespace tarnwick {
 
 namespace {
+
+// Resident and peak resident memory of the process in kB, where the system tells (Linux).
+void memoryKb(long& rss, long& peak) {
+  rss = peak = -1;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmRSS:")) rss = std::atol(line.c_str() + 6);
+    else if (line.starts_with("VmHWM:")) peak = std::atol(line.c_str() + 6);
+  }
+}
+
+// One line as each run gets going, so a soak can tell whether anything grows from run to run.
+// Memory differs from launch to launch, so it goes to the plan (and the summary), not the log.
+void reportResources(int run, AutopilotPlan* plan) {
+  tw::Engine& engine = tw::Engine::instance();
+  tw::Log::info("Autopilot: run ", run, " under way: live objects ", tw::Object::liveCount(), ", game objects ",
+                engine.activeScene().objectCount() + engine.persistentScene().objectCount(), ", timers ",
+                engine.timers().pendingCount());
+  if (!plan) return;
+  long rss = 0, peak = 0;
+  memoryKb(rss, peak);
+  if (plan->firstRunRssKb < 0) {
+    plan->firstRunRssKb = rss;
+    plan->firstRunPeakKb = peak;
+  }
+  plan->lastRunRssKb = rss;
+  plan->lastRunPeakKb = peak;
+}
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kEyeHeights[] = {0.15f, 0.9f, 1.5f};  // above the feet: low barriers, cars, beams
@@ -65,7 +99,9 @@ void Autopilot::start() {
   inputHook_ = tw::Engine::instance().addPhaseHook(tw::FramePhase::Input, [self] {
     Autopilot* a = self.get();
     GameManager* gm = GameManager::instance.get();
-    if (a && a->isActiveAndEnabled() && gm && gm->mCurrentGameState == STATE::MAIN_MENU) a->tapThroughMenu();
+    if (!a || !a->isActiveAndEnabled() || !gm) return;
+    if (gm->mCurrentGameState == STATE::MAIN_MENU) a->tapThroughMenu();
+    else if (gm->mCurrentGameState == STATE::GAME_OVER || a->tapFinger_ >= 0) a->tapThroughPopups();
   });
 }
 
@@ -115,6 +151,71 @@ bool Autopilot::tapThroughMenu() {
   return true;
 }
 
+bool Autopilot::tapButton(const char* name) {
+  tw::GameObject* go = tw::GameObject::find(name);
+  tw::Button* button = go ? go->getComponent<tw::Button>() : nullptr;
+  if (!button || !button->interactable) return false;
+  const std::optional<glm::vec2> at = tw::UiSystem::screenCentre(*button);
+  if (!at || tw::UiSystem::hitTest(*at) != button) return false;  // covered (an advert, a fade)
+  tapFinger_ = tw::Input::freeFingerId();
+  tapAt_ = *at;
+  tw::Input::injectTouch(tapFinger_, tw::TouchPhase::Began, tapAt_);
+  tw::Log::info("Autopilot: tap ", name);
+  return true;
+}
+
+bool Autopilot::tapThroughPopups() {
+  if (tapFinger_ >= 0) {
+    tw::Input::injectTouch(tapFinger_, tw::TouchPhase::Ended, tapAt_);
+    tapFinger_ = -1;
+    return true;
+  }
+  tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
+  LevelManager* level = cam ? cam->getComponent<LevelManager>() : nullptr;
+  ButtonController* buttons = level ? level->mButtonController.get() : nullptr;
+  if (!buttons) return false;
+  const float now = tw::Time::unscaledTime();
+
+  if (buttons->isGameoverPopupShown()) {
+    if (gameoverTapped_) return true;
+    if (popupSeenAt_ < 0.0f || reviveTapped_) {
+      popupSeenAt_ = now;
+      reviveTapped_ = false;
+    }
+    if (now - popupSeenAt_ < gameoverDwell) return true;
+    const int answered = plan ? plan->gameOvers : 0;
+    const bool home = ((plan ? plan->seed : 0u) + static_cast<uint32_t>(answered)) % 2u == 1u;
+    if (tapButton(home ? run_canvas::kHomeButton : run_canvas::kPlayAgainButton)) {
+      gameoverTapped_ = true;
+      if (plan) ++plan->gameOvers;
+    }
+    return true;
+  }
+
+  RevivePopupController* revive = level->mRevivePopupController.get();
+  GameManager* gm = GameManager::instance.get();
+  if (buttons->isRevivePopupShown() && revive && revive->isOfferOpen() && !reviveTapped_) {
+    if (popupSeenAt_ < 0.0f) popupSeenAt_ = now;
+    const bool affordable = gm && gm->getTotalCandyCount() >= RevivePopupController::kReviveCandyPrice;
+    // Short of candies: the countdown runs out by itself.
+    if (affordable && now - popupSeenAt_ >= reviveDwell && tapButton(run_canvas::kReviveCandyButton)) reviveTapped_ = true;
+  }
+  return true;
+}
+
+bool Autopilot::misjudges(int obstacleId) const {
+  if (!plan || plan->errorRate <= 0.0f) return false;
+  // A hash of the seed and the id, as a fraction: no generator state, so the same obstacle is
+  // misjudged on every look, and the game's own random numbers are left alone.
+  uint64_t h = (static_cast<uint64_t>(plan->seed) << 32) ^ static_cast<uint32_t>(obstacleId);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return static_cast<double>(h >> 11) / static_cast<double>(1ULL << 53) < static_cast<double>(plan->errorRate);
+}
+
 bool Autopilot::isOnPopup(const tw::UiElement& element) {
   for (const tw::Transform* t = &element.transform(); t; t = t->parent())
     if (t->gameObject().getComponent<tw::Animator>() && t->gameObject().getComponent<tw::CanvasGroup>() &&
@@ -140,6 +241,11 @@ void Autopilot::update() {
   if (!gm) return;
   if (gm->mCurrentGameState == STATE::MAIN_MENU) return;  // the input hook taps through the menu
   const bool running = gm->mCurrentGameState == STATE::RUNNING;
+  // Measured at the same point of every run: the start sequence just over.
+  if (running && !runReported_) {
+    runReported_ = true;
+    reportResources(plan ? plan->gameOvers + 1 : 1, plan.get());
+  }
   if (wasRunning_ && gm->mCurrentGameState == STATE::GAME_OVER) reportCrash();
   wasRunning_ = running;
   if (!running) return;
@@ -227,7 +333,7 @@ void Autopilot::scanLane(int lane, const CharacterBasicController& c) {
       from.z = std::max(b.max().z, hit.point.z) + 0.01f;
       const bool seen = std::any_of(out.ahead.begin(), out.ahead.end(),
                                     [&](const Sighting& s) { return s.collider == hit.collider; });
-      if (seen) continue;
+      if (seen || misjudges(hit.gameObject->instanceId())) continue;
       Sighting s;
       s.collider = hit.collider;
       s.nearZ = b.min().z;

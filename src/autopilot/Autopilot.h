@@ -7,6 +7,14 @@
 // On the main menu it looks for a moment, then taps the run button through the UI, a real
 // touch at the button's place on screen; a popup in the way is closed with Escape first.
 //
+// After a crash it goes round the popups the same way: on the revive offer it pays the candies
+// when the balance allows, otherwise it lets the countdown run out; on the game-over popup it
+// waits for the count-up, then taps play again or home, alternating game over by game over
+// (which comes first depends on the seed).
+//
+// With an error rate it misjudges that share of the obstacles: it does not see them at all, so
+// soaks and benchmarks pass through crashes and popups at a known rate.
+//
 // Each frame while the game state is RUNNING:
 //   1. a tutorial hint freezes the run: make the swipe it shows
 //   2. look along each lane: rays at three heights find the obstacles ahead (and just behind,
@@ -18,6 +26,7 @@
 //   5. jump or slide at the last moment that clears the obstacle ahead in the lane
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +38,17 @@
 namespace tarnwick {
 
 class TouchController;
+
+// What the bot keeps from one scene to the next (it is built anew in each): the seed that picks
+// its choices and misjudgements, the error rate, and the game overs seen so far.
+struct AutopilotPlan {
+  uint32_t seed = 0;
+  float errorRate = 0.0f;  // chance per obstacle, 0..1
+  int gameOvers = 0;       // game-over popups answered
+  // Resident and peak memory (kB) as the first and the latest run got going; -1 unknown.
+  long firstRunRssKb = -1, firstRunPeakKb = -1;
+  long lastRunRssKb = -1, lastRunPeakKb = -1;
+};
 
 class Autopilot : public tw::Component {
  public:
@@ -51,11 +71,16 @@ class Autopilot : public tw::Component {
   float candyLookAhead = 25.0f;     // units: candies further off do not draw the bot aside
   float jumpClearance = 0.15f;      // units above an obstacle's top the capsule must pass at
   float menuDwell = 1.0f;           // real s on the menu before each tap
+  float reviveDwell = 0.8f;         // real s the revive offer is looked at before paying
+  float gameoverDwell = 2.0f;       // real s on the game-over popup: the count-ups end first
+  std::shared_ptr<AutopilotPlan> plan;  // null: no errors, seed 0
 
   // What the bot has done, for summaries and tests.
   int swipesMade() const { return swipes_; }
   int tutorialsEnded() const { return tutorialsEnded_; }
   int menuTaps() const { return menuTaps_; }
+  // Whether the bot misjudges the obstacle with this id: fixed by the seed, the same every time.
+  bool misjudges(int obstacleId) const;
 
   void start() override;
   void update() override;
@@ -70,6 +95,10 @@ class Autopilot : public tw::Component {
   // The menu: true while it is being handled (the run is not under way).
   bool tapThroughMenu();
   static bool isOnPopup(const tw::UiElement& element);
+  // The run's popups after a crash: true while one is being handled.
+  bool tapThroughPopups();
+  // Presses the named button if it is the topmost element at its centre; released next frame.
+  bool tapButton(const char* name);
   CharacterBasicController* character() const;
   TouchController* touch() const;
   bool endTutorialFreeze();
@@ -99,6 +128,10 @@ class Autopilot : public tw::Component {
   bool escapeHeld_ = false;
   float menuSeenAt_ = -1.0f;   // unscaled time the menu was first seen
   float lastMenuTapAt_ = -1.0f;
+  float popupSeenAt_ = -1.0f;     // unscaled time the popup being answered was first seen
+  bool reviveTapped_ = false;
+  bool gameoverTapped_ = false;
+  bool runReported_ = false;
   int inputHook_ = 0;
   bool wasRunning_ = false;
   CharacterBasicController::POWER lastPower_ = CharacterBasicController::POWER::NONE;

@@ -71,28 +71,44 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);
   registerAchievementTemplates(templates);
 
-  const bool autopilot = options.autopilot;
-  engine.scenes().registerScene(0, "main_menu", [autopilot](tw::Scene& scene) {
+  // The bot is built anew in every scene; what it carries from one to the next lives here, with
+  // this registration, so a second launch in one process starts like the first.
+  std::shared_ptr<AutopilotPlan> plan;
+  if (options.autopilot) {
+    plan = std::make_shared<AutopilotPlan>();
+    plan->seed = options.seed.value_or(0u);
+    plan->errorRate = options.autopilotErrors;
+  }
+  auto addAutopilot = [plan] {
+    if (plan) tw::GameObject::create("autopilot")->addComponent<Autopilot>().plan = plan;
+  };
+  engine.scenes().registerScene(0, "main_menu", [addAutopilot](tw::Scene& scene) {
     buildMainMenuScene(scene);
     // On the menu the bot taps the run button where a finger would.
-    if (autopilot) tw::GameObject::create("autopilot")->addComponent<Autopilot>();
+    addAutopilot();
   });
-  engine.scenes().registerScene(1, "game", [autopilot](tw::Scene& scene) {
+  engine.scenes().registerScene(1, "game", [addAutopilot](tw::Scene& scene) {
     buildGameScene(scene, gameSceneOptions());
-    // The bot plays through the same swipe listener a finger reaches; the game knows nothing of it.
-    if (autopilot) tw::GameObject::create("autopilot")->addComponent<Autopilot>();
+    // The bot plays through the same swipe listener a finger reaches, and the popups' buttons
+    // where a finger would tap them; the game knows nothing of it.
+    addAutopilot();
   });
 
-  runSummary() = [] {
+  runSummary() = [plan] {
+    const std::string runs =
+        plan ? tw::concat(" game_overs=", plan->gameOvers, " rss_kb_first_run=", plan->firstRunRssKb,
+                          " rss_kb_last_run=", plan->lastRunRssKb, " peak_kb_first_run=", plan->firstRunPeakKb,
+                          " peak_kb_last_run=", plan->lastRunPeakKb)
+             : std::string();
     LevelManager* level = liveLevelManager();
-    if (!level) return std::string();
+    if (!level) return runs.empty() ? runs : runs.substr(1);
     const GameStats& record = level->getGameStat();
     float distance = 0.0f;
     if (CharacterSpawnController* spawn = level->mCharacterSpawnController.get())
       if (CharacterBasicController* c = spawn->getCharacterBasicController()) distance = c->getCharacterZDisplaceMentFromGameStart();
     GameManager* gm = GameManager::instance.get();
     return tw::concat("distance=", distance, " score=", record.score, " candies=", record.candyCount,
-                      " state=", gm ? static_cast<int>(gm->mCurrentGameState) : -1);
+                      " state=", gm ? static_cast<int>(gm->mCurrentGameState) : -1, runs);
   };
 }
 

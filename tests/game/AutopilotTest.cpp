@@ -201,4 +201,29 @@ TEST(BotOnTheTrack, ReachesAScoreAbove500OnMostSeeds) {
   EXPECT_GE(above, 2) << "scores:" << scores;
 }
 
+TEST(BotOnTheTrack, GoesRoundThePopupsRevivingWhenItCanAndAlternatingPlayAgainAndHome) {
+  // A bot that misjudges every obstacle crashes at the first one: the popups come quickly.
+  GameHarness h(2);
+  h.store().setInt("tutorial_shown", 30);
+  h.store().setInt("candy_count", 25);  // one revive's worth
+  tw::LaunchOptions options = h.launchOptions();
+  options.autopilot = true;
+  options.autopilotErrors = 1.0f;
+  registerGame(h.engine(), options);
+  h.loadScene(0);
+  std::vector<std::string> taps;
+  for (int i = 0; i < 60 * 120 && taps.size() < 6; ++i) {
+    h.step();
+    for (const tw::LogCapture::Line& line : h.log().lines())
+      if (line.text.starts_with("Autopilot: tap ")) taps.push_back(line.text.substr(15));
+    h.log().clear();
+  }
+  // Seed 2 answers its first game over with play again, the next with home; the revive is paid
+  // once, while the balance allows.
+  const std::vector<std::string> expected = {"run_button", "revive_candy_button", "play_again_button",
+                                             "home_button", "run_button"};
+  ASSERT_GE(taps.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(taps.begin(), taps.begin() + 5), expected);
+}
+
 }  // namespace

@@ -26,7 +26,8 @@ TEST(CommandLine, DefaultsWithNoArguments) {
 TEST(CommandLine, EveryFlag) {
   tw::LaunchOptions o = parse({"--headless", "--frames", "120", "--step=0.02", "--seed", "4294967295",
                                "--data-dir", "/tmp/d", "--scene", "0", "--log", "run.log", "--verbose",
-                               "--autopilot", "--screenshot", "shot.png", "--width", "1080", "--height=1920"});
+                               "--autopilot", "--autopilot-errors", "0.1", "--screenshot", "shot.png", "--width", "1080",
+                               "--height=1920"});
   ASSERT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
@@ -37,6 +38,7 @@ TEST(CommandLine, EveryFlag) {
   EXPECT_EQ(o.logFile, "run.log");
   EXPECT_TRUE(o.verbose);
   EXPECT_TRUE(o.autopilot);
+  EXPECT_FLOAT_EQ(o.autopilotErrors, 0.1f);
   EXPECT_EQ(o.screenshot, "shot.png");
   EXPECT_EQ(o.width, 1080);
   EXPECT_EQ(o.height, 1920);
@@ -72,6 +74,9 @@ TEST(CommandLine, BadArgumentsAreErrors) {
            Case{{"--seed", "4294967296"}, "is not a seed"},
            Case{{"--scene", "-2"}, "is not a scene index"},
            Case{{"--width", "0"}, "is not a width"},
+           Case{{"--autopilot-errors", "1.5"}, "is not a chance"},
+           Case{{"--autopilot-errors", "-0.1"}, "is not a chance"},
+           Case{{"--autopilot-errors", "nan"}, "is not a chance"},
            Case{{"--data-dir", ""}, "--data-dir needs a value"},
            Case{{"--log="}, "--log needs a value"},
            Case{{"--headless=yes"}, "--headless takes no value"},
@@ -85,7 +90,7 @@ TEST(CommandLine, BadArgumentsAreErrors) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string text = tw::usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--scene",
-                           "--log", "--verbose", "--autopilot", "--screenshot", "--width", "--height", "--help"}) {
+                           "--log", "--verbose", "--autopilot", "--autopilot-errors", "--screenshot", "--width", "--height", "--help"}) {
     EXPECT_NE(text.find(flag), std::string::npos) << flag;
   }
 }
