@@ -215,7 +215,8 @@ TEST_F(Goals, AFreshInstallsFirstGrantWritesEveryItemAndAResetClearsThemAll) {
 
   goals->checkForAchievements(11, 11);
   goals->resetAchievements();
-  for (const auto& item : file()["achievements"]) EXPECT_FALSE(item["hasAchieved"].get<bool>());
+  const auto cleared = file();
+  for (const auto& item : cleared["achievements"]) EXPECT_FALSE(item["hasAchieved"].get<bool>());
   // The groups see the cleared flags at once: every goal can be earned again.
   goals->checkForAchievements(11, 11);
   EXPECT_TRUE(achieved("a"));
