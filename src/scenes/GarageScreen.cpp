@@ -100,11 +100,12 @@ VehicleSelectController& buildGarage(tw::GameObject* menuPanel, MainMenuButtonCo
   menu.vehicleSelectButtonAnimator = &animator;
 
   tw::Ref<VehicleSelectController> ref(&garage);
-  const float m = theme::metric::kSafeMargin;
-  tw::Button& left = theme::iconButton(controls, kGarageLeftButton, tw::Icon::ArrowLeft, {0.0f, 0.5f}, {m + 75.0f, 60.0f},
+  // Either side of the stage, whatever the window's shape (the canvas widens in landscape).
+  const float kArrowOffset = 540.0f - theme::metric::kSafeMargin - 75.0f;
+  tw::Button& left = theme::iconButton(controls, kGarageLeftButton, tw::Icon::ArrowLeft, {0.5f, 0.5f}, {-kArrowOffset, 60.0f},
                                        theme::ButtonStyle::Secondary, [ref] { if (ref) ref->onPreviousClicked(); });
-  tw::Button& right = theme::iconButton(controls, kGarageRightButton, tw::Icon::ArrowRight, {1.0f, 0.5f},
-                                        {-m - 75.0f, 60.0f}, theme::ButtonStyle::Secondary,
+  tw::Button& right = theme::iconButton(controls, kGarageRightButton, tw::Icon::ArrowRight, {0.5f, 0.5f},
+                                        {kArrowOffset, 60.0f}, theme::ButtonStyle::Secondary,
                                         [ref] { if (ref) ref->onNextClicked(); });
   garage.leftButton = &left.gameObject();
   garage.rightButton = &right.gameObject();
