@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 namespace tw {
 
@@ -129,6 +130,7 @@ bool KeyValueStore::open(const std::string& path, const std::string& vfs) {
   if (result == Opened::Ok) {
     path_ = path;
     startCheckpointer();
+    loadKept();
     return true;
   }
   finalize();
@@ -142,6 +144,7 @@ bool KeyValueStore::open(const std::string& path, const std::string& vfs) {
       if (result == Opened::Ok) {
         path_ = path;
         startCheckpointer();
+        loadKept();
         return true;
       }
       finalize();
@@ -166,7 +169,8 @@ bool KeyValueStore::open(const std::string& path, const std::string& vfs) {
       path_ = path;
       readOnly_ = true;
       Log::warning("KeyValueStore: ", path, " cannot be written (", sqlite3_errstr(code),
-                   "); progress is read from it as it is, and changes are kept only until the game closes");
+                   "); progress is read from it as it is, and changes are kept beside it if they can be");
+      loadKept();
       return true;
     }
     finalize();
@@ -183,15 +187,72 @@ void KeyValueStore::close() {
     sqlite3_busy_timeout(db_, kCloseWaitMs);
     // A full disk may only take them once the log is emptied.
     if (!flushPending() && checkpointNow()) flushPending();
-    if (!pending_.empty())
-      Log::error("KeyValueStore: ", pending_.size(), " changes could not be stored before closing ", path_);
   }
+  if (!pending_.empty()) saveKept();
   finalize();
   pending_.clear();
   known_.clear();
   failing_ = failureLogged_ = false;
   readOnly_ = false;
   path_.clear();
+}
+
+std::string KeyValueStore::keptPath() const { return path_ + ".kept"; }
+
+void KeyValueStore::saveKept() {
+  if (path_.empty()) return;
+  Json::Value ops = Json::Value::array();
+  for (const Op& op : pending_) {
+    Json::Value o = Json::Value::object();
+    if (op.kind == Op::Kind::DeleteAll) {
+      o["clear"] = true;
+    } else {
+      o["key"] = op.key;
+      const Value& v = op.value;
+      if (op.kind == Op::Kind::Delete) o["delete"] = true;
+      else if (v.type == SQLITE_INTEGER) o["int"] = v.i;
+      else if (v.type == SQLITE_FLOAT) o["float"] = v.f;
+      else o["text"] = v.s;
+    }
+    ops.push_back(std::move(o));
+  }
+  if (Files::writeTextAtomic(keptPath(), Json::dump(ops))) {
+    Log::warning("KeyValueStore: ", pending_.size(), " changes could not be stored before closing; kept in ",
+                 keptPath(), " for the next start");
+  } else {
+    Log::error("KeyValueStore: ", pending_.size(), " changes could not be stored before closing ", path_);
+  }
+}
+
+void KeyValueStore::loadKept() {
+  const std::string kept = keptPath();
+  if (!Files::exists(kept)) return;
+  std::optional<Json::Value> ops = Json::readFile(kept, kept);
+  size_t count = 0;
+  if (ops && ops->is_array()) {
+    for (const Json::Value& o : *ops) {
+      if (!o.is_object()) continue;
+      if (Json::get(o, "clear", false)) {
+        keep(Op{Op::Kind::DeleteAll, {}, {}});
+      } else if (auto key = o.find("key"); key != o.end() && key->is_string()) {
+        Op op{Op::Kind::Set, key->get<std::string>(), {}};
+        if (Json::get(o, "delete", false)) op.kind = Op::Kind::Delete;
+        else if (auto i = o.find("int"); i != o.end() && i->is_number_integer()) op.value = {SQLITE_INTEGER, i->get<int64_t>(), 0.0, {}};
+        else if (auto f = o.find("float"); f != o.end() && f->is_number()) op.value = {SQLITE_FLOAT, 0, f->get<double>(), {}};
+        else if (auto t = o.find("text"); t != o.end() && t->is_string()) op.value = {SQLITE_TEXT, 0, 0.0, t->get<std::string>()};
+        else continue;
+        keep(std::move(op));
+      } else {
+        continue;
+      }
+      ++count;
+    }
+  }
+  if (readOnly_) return;  // an overlay until the file can take them
+  if (flushPending()) {
+    Files::remove(kept);
+    Log::info("KeyValueStore: ", count, " changes kept by an earlier session stored");
+  }
 }
 
 void KeyValueStore::startCheckpointer() {

@@ -14,6 +14,8 @@
 //   read-only: the player sees their progress, and this session's sets are kept in memory.
 // - A set that cannot be committed now (another process holds the lock, the disk is full) is
 //   kept and retried, in order, the newest value of each key winning; reads see it at once.
+//   What is still kept at close is written beside the database ("<name>.kept") and stored
+//   first thing at the next open.
 // - The write-ahead log is checkpointed on a connection of its own in the background and kept
 //   under a size limit; a log left large by an earlier session is truncated at open.
 // If nothing at the path can be opened the store lives in memory for this session.
@@ -62,12 +64,13 @@ class KeyValueStore {
   // memory; the store is usable either way. vfs names the SQLite file layer to use (tests
   // inject faults through one); empty for the platform's own.
   bool open(const std::string& path, const std::string& vfs = {});
-  // Tries once more to store what is kept, checkpoints, and closes.
+  // Tries once more to store what is kept (and writes what still is beside the database),
+  // checkpoints, and closes.
   void close();
   bool isOpen() const { return db_ != nullptr; }
   // Empty when in memory.
   const std::string& path() const { return path_; }
-  // The file is read but cannot be written; sets live in memory until the session ends.
+  // The file is read but cannot be written; sets live in memory (and beside it at close).
   bool isReadOnly() const { return readOnly_; }
 
   int getInt(std::string_view key, int defaultValue = 0);
@@ -131,6 +134,10 @@ class KeyValueStore {
   void keep(Op op);
   bool flushPending();
   bool truncateLog();
+  // Changes still kept at close go to "<path>.kept" and are stored first at the next open.
+  std::string keptPath() const;
+  void saveKept();
+  void loadKept();
   void noteWriteFailure(int code, std::string_view what);
   bool lookup(std::string_view key, Value& found);
   void remember(const Op& op);

@@ -86,7 +86,6 @@ TEST_F(StoreFaults, AFileThatMayNotBeWrittenIsReadAndLeftUntouched) {
                         Case{"both", {.readOnlyDatabase = true, .noNewFiles = true}}}) {
     SCOPED_TRACE(c.name);
     const std::string before = bytesOf(path);
-    const std::vector<std::string> namesBefore = namesIn(dir.path());
     FaultVfs::faults() = c.faults;
     tw::LogCapture log;
     {
@@ -95,22 +94,46 @@ TEST_F(StoreFaults, AFileThatMayNotBeWrittenIsReadAndLeftUntouched) {
       EXPECT_TRUE(store.isReadOnly());
       EXPECT_EQ(store.getInt("candy_count"), 1234);
       EXPECT_EQ(store.getInt("highscore"), 987);
-      // The session goes on as usual; its changes live until the game closes.
+      // The session goes on as usual; its changes are the session's until the file can take them.
       store.setInt("candy_count", store.getInt("candy_count") + 5);
       store.deleteKey("highscore");
       EXPECT_EQ(store.getInt("candy_count"), 1239);
       EXPECT_FALSE(store.hasKey("highscore"));
     }
-    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.containsSubstring("cannot be written")) << log.texts().front();
     FaultVfs::faults() = {};
     EXPECT_EQ(bytesOf(path), before);
-    EXPECT_EQ(namesIn(dir.path()), namesBefore);
+    for (const std::string& name : namesIn(dir.path())) EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+    // Once it may be written again, the session's changes land first.
     KeyValueStore again;
     ASSERT_TRUE(again.open(path));
     EXPECT_FALSE(again.isReadOnly());
-    EXPECT_EQ(again.getInt("candy_count"), 1234);
+    EXPECT_EQ(again.getInt("candy_count"), 1239);
+    EXPECT_FALSE(again.hasKey("highscore"));
+    EXPECT_FALSE(fs::exists(path + ".kept"));
+    again.setInt("candy_count", 1234);
+    again.setInt("highscore", 987);
   }
+}
+
+TEST_F(StoreFaults, WhatALockHeldPastClosingKeepsIsStoredAtTheNextStart) {
+  Peer other(path);
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    store.setInt("candy_count", 1300);
+    store.setString("name", "kept");
+    store.deleteKey("highscore");
+  }  // closes while the lock is still held
+  ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(other.get("candy_count"), 1234);
+  KeyValueStore store;
+  ASSERT_TRUE(store.open(path));
+  EXPECT_EQ(other.get("candy_count"), 1300);
+  EXPECT_EQ(store.getString("name"), "kept");
+  EXPECT_FALSE(store.hasKey("highscore"));
+  EXPECT_FALSE(fs::exists(path + ".kept"));
 }
 
 TEST_F(StoreFaults, WritesBehindAnotherProcesssLockAreKeptInOrderAndStoredWhenItIsFree) {
