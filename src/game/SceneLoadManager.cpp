@@ -52,7 +52,8 @@ void SceneLoadManager::onSceneLoaded(tw::Scene& scene, LoadSceneMode /*mode*/) {
   Completion done = std::move(actionLoadedComplete);
   actionLoadedComplete = nullptr;
   if (done) done(scene);
-  if (mSceneTransitionAnimation) mSceneTransitionAnimation->play("scene_transition_load");
+  // A completion that asked for the next load keeps the screen covered for it.
+  if (mSceneTransitionAnimation && !inFlight_) mSceneTransitionAnimation->play("scene_transition_load");
 }
 
 }  // namespace tarnwick

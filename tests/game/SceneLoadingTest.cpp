@@ -141,6 +141,17 @@ TEST(SceneLoading, EachCompletionRunsOnceAndOnlyTheLatestRequestCounts) {
   EXPECT_EQ(ran.size(), 2u);
 }
 
+TEST(SceneLoading, ACompletionMayAskForTheNextLoadAndTheScreenStaysCovered) {
+  App app;
+  app.loader().loadScene(1, [&](tw::Scene&) { app.loader().loadScene(0); });
+  app.h.stepUntil([&] { return app.scene() == 1; }, 120);
+  EXPECT_TRUE(app.loader().isLoading());
+  EXPECT_EQ(app.loader().transitionAnimator()->currentStateName(), "scene_transition_unload");
+  app.settle();
+  EXPECT_EQ(app.scene(), 0);
+  EXPECT_EQ(app.loader().transitionAnimator()->currentStateName(), "scene_transition_load");
+}
+
 TEST(SceneLoading, AnUnknownSceneIsRefusedWithoutCoveringTheScreen) {
   App app;
   app.h.log().clear();
