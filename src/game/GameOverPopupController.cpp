@@ -41,7 +41,7 @@ void GameOverPopupController::setNewBest(bool newBest) {
 }
 
 void GameOverPopupController::refreshDoublingLabel() {
-  if (watchAdsAmountText) watchAdsAmountText->text = "+" + std::to_string(currentGameoverCanvasCandy);
+  if (watchAdsAmountText) watchAdsAmountText->text = "Double +" + std::to_string(currentGameoverCanvasCandy);
 }
 
 void GameOverPopupController::showWatchAdsButton() {

@@ -318,7 +318,7 @@ void buildGameoverPopup(tw::GameObject* canvas, LevelManager& level, ButtonContr
   popup.totalCandyCountText->text = "0000";
 
   // The doubling offer: the badge, and the button naming what it adds; or the text instead.
-  tw::Button& doubling = theme::button(c, run_canvas::kDoubleButton, "Double candies +0", {0.5f, 0.0f}, {70.0f, 830.0f},
+  tw::Button& doubling = theme::button(c, run_canvas::kDoubleButton, "Double +0", {0.5f, 0.0f}, {70.0f, 830.0f},
                                        {680.0f, 150.0f}, Style::Warning,
                                        [self] { if (self) self->onGameOverWatchVideoAdsClicked(); }, tw::Icon::Video);
   popup.watchAdsButton = &doubling.gameObject();

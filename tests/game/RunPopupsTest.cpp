@@ -18,6 +18,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/LocalLeaderboardService.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/LocalShareSheet.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameSetup.h"
+#include "src/services/GameConfig.h"
 #include "src/shop/RewardedVideoManager.h"
 #include "src/ui/ButtonController.h"
 
@@ -396,7 +398,7 @@ TEST(RunPopups, DoublingTenRunCandiesShowsTwentyAndAddsTenToTheBalanceOnce) {
   ASSERT_TRUE(r.h.log().containsSubstring("Show insterstial ads"));
   r.wait(ads.interstitialLength + 0.2f);
   ASSERT_TRUE(r.gameover->watchAdsButton->activeSelf());
-  EXPECT_EQ(r.gameover->watchAdsAmountText->text, "+10");
+  EXPECT_EQ(r.gameover->watchAdsAmountText->text, "Double +10");
   r.buttons->onGameOverWatchVideoAdsClicked();
   r.buttons->onGameOverWatchVideoAdsClicked();  // a second tap while the advert shows
   ASSERT_TRUE(r.waitFor([&] { return r.h.log().containsSubstring("Rewarded video displayed True"); }, 3.0f));
@@ -441,6 +443,31 @@ TEST(RunPopups, PlayAgainAndHomeLoadTheirSceneOnceWhateverTheTaps) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Start game"), c.runsStarted);
     EXPECT_EQ(r.state(), c.after);
     EXPECT_EQ(tw::Time::timeScale(), 1.0f);
+  }
+}
+
+TEST(RunPopups, TheGameOverPathSubmitsTheBestScoreToTheLeaderboard) {
+  // The run's score and the stored best: the larger one is reported.
+  struct Case {
+    int best, score;
+    int64_t reported;
+  } cases[] = {{900, 300, 900}, {100, 300, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best);
+    RunScene r;
+    auto& board = static_cast<tw::LocalLeaderboardService&>(*tw::LeaderboardService::instance());
+    board.scriptedSignIn = tw::ScriptedSignIn{};
+    board.configure();
+    board.activate();
+    board.signIn(nullptr);
+    ASSERT_TRUE(r.waitFor([&] { return board.isSignedIn(); }, 2.0f));
+    r.gm().setHighScore(c.best);
+    r.level->getGameStat().score = c.score;
+    r.crashIntoGameOver();
+    r.wait(1.0f);
+    const std::vector<tw::LeaderboardEntry> top = board.topScores(GameConfig::shared().leaderboard_tarnwick, 1);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].score, c.reported);
   }
 }
 
