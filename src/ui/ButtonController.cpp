@@ -9,6 +9,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Popup.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameOverPopupController.h"
@@ -234,6 +235,14 @@ void ButtonController::update() {
 }
 
 void ButtonController::onApplicationPause(bool /*paused*/) {
+  // The resume countdown runs in real time: left running, it would resume the run while the app
+  // is away. It stops, and the pause popup asks again.
+  if (currentState() == STATE::PAUSED && mPausePopupAnimator &&
+      mPausePopupAnimator->isInState(kPauseCounterState, tw::Popup::kOneShotLayer)) {
+    mPausePopupAnimator->play("idle", tw::Popup::kOneShotLayer);
+    showPausePopup();
+    return;
+  }
   // Both ways: on the way back the state is PAUSED already and the player resumes by the popup.
   if (currentState() != STATE::RUNNING) return;
   if (LevelManager* level = mLevelManager.get()) level->onPauseGame();

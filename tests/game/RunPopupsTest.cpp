@@ -141,6 +141,14 @@ TEST(RunPopups, GoingToTheBackgroundPausesAndComingBackDoesNotResume) {
   EXPECT_EQ(r.state(), STATE::PAUSED);
   EXPECT_EQ(tw::Time::time(), clock);  // the game clock stands still
   EXPECT_TRUE(r.buttons->isPausePopupShown());
+
+  // Away again during the resume countdown: the countdown stops and the popup asks again.
+  r.buttons->onPauseMenuNoButtonClicked();
+  r.wait(1.0f);
+  r.h.engine().sendApplicationPause(true);
+  r.wait(3.0f);
+  EXPECT_EQ(r.state(), STATE::PAUSED);
+  EXPECT_TRUE(r.buttons->isPausePopupShown());
 }
 
 TEST(RunPopups, EscapePausesAndContinueResumesAfterItsCountdownOnce) {
