@@ -144,7 +144,7 @@ CartController& buildCartCanvas() {
   cart.iapCanvasGroupTransform = scroll.content;
   list->setActive(false);
 
-  tw::Text& empty = theme::text(shop.card, "Opening the store...\nThe candy packs appear as soon as it answers.",
+  tw::Text& empty = theme::text(shop.card, CartController::kStoreOpening,
                                 {0.5f, 0.0f}, {0.0f, 620.0f}, {800.0f, 260.0f}, type::kBody, colour::kInkMuted);
   empty.wrap = true;
   empty.gameObject().setName("empty_text");

@@ -323,6 +323,10 @@ void CartController::onInitializedIAP() {
 void CartController::update() {
   if (!isShowing()) return;
   refreshAdvertRow();
+  // A store that stays away: say so instead of promising it is on its way.
+  if (tw::Text* empty = emptyText.get(); empty && empty->gameObject().activeSelf())
+    if (InAppPurchaseController* p = purchases())
+      empty->text = p->initializationGaveUp() ? kStoreUnavailable : kStoreOpening;
   if (tw::Image* spinner = loadingSpinner.get(); spinner && isWaiting())
     spinner->transform().setLocalEulerAngles({0.0f, 0.0f, std::fmod(tw::Time::unscaledTime() * kSpinnerTurn, 360.0f)});
   handleKeys();

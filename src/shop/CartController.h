@@ -40,6 +40,8 @@ class CartController : public tw::Component, public InAppPurchaseController::IAP
   static constexpr const char* kShowCart = "show_cart_canvas";
   static constexpr const char* kShowGate = "show_parental_gate";
   static constexpr const char* kNoVideo = "no video";
+  static constexpr const char* kStoreOpening = "Opening the store...\nThe candy packs appear as soon as it answers.";
+  static constexpr const char* kStoreUnavailable = "The store is not available right now.\nPlease try again later.";
 
   tw::Ref<tw::Text> totalCandyCountText;
   tw::Ref<tw::Text> emptyText;

@@ -76,6 +76,7 @@ void InAppPurchaseController::InitializePurchasing() {
       products.push_back({item.skuIAP, tw::ProductType::Consumable, ""});
     }
   }
+  gaveUp_ = false;
   if (IAP_LISTNER* l = purchaseListner.get()) l->onInitialzeIAPStarted();
   service->initialize(this, std::move(products));
 }
@@ -98,7 +99,11 @@ void InAppPurchaseController::onInitialized() {
 void InAppPurchaseController::onInitializeFailed(tw::InitializationFailureReason reason) {
   tw::Log::info("OnInitializeFailed InitializationFailureReason:", tw::toString(reason));
   const float elapsed = tw::Time::unscaledTime() - gameStartTime;
-  if (elapsed >= initializationRetryWindow || m_StoreController || retryScheduled_) return;
+  if (m_StoreController || retryScheduled_) return;
+  if (elapsed >= initializationRetryWindow) {
+    gaveUp_ = true;
+    return;
+  }
   // A short pause between attempts, so a store that is down is not asked many times a second.
   retryScheduled_ = true;
   delayAction(

@@ -84,6 +84,8 @@ class InAppPurchaseController : public tw::Component, public tw::StoreListener {
   void showRestorePurchaseConfirmAlert(const std::string& message, const std::string& title);
   // A purchase was handed to the store and has not been answered yet.
   bool isPurchaseInProgress() const { return !purchaseInProgress_.empty(); }
+  // Initialisation failed after the retry window: no more attempts until InitializePurchasing.
+  bool initializationGaveUp() const { return gaveUp_; }
 
   void start() override;
 
@@ -103,6 +105,7 @@ class InAppPurchaseController : public tw::Component, public tw::StoreListener {
 
   std::string purchaseInProgress_;
   bool retryScheduled_ = false;
+  bool gaveUp_ = false;
 };
 
 }  // namespace tarnwick

@@ -172,6 +172,17 @@ TEST_F(CartFixture, TheAdvertRowIsGreyedUntilAVideoLoadsThenPaysItsBonusOnce) {
   EXPECT_TRUE(h.log().contains("Candy bonus watch ads"));
 }
 
+TEST_F(CartFixture, AStoreThatNeverAnswersIsSaidToBeUnavailable) {
+  auto* store = dynamic_cast<tw::LocalPurchaseService*>(tw::PurchaseService::instance());
+  ASSERT_NE(store, nullptr);
+  store->failInitialization = tw::InitializationFailureReason::PurchasingUnavailable;
+  openShop();
+  EXPECT_EQ(cart().emptyText->text, CartController::kStoreOpening);
+  h.advance(70.0f);  // past the minute of retries
+  EXPECT_EQ(cart().emptyText->text, CartController::kStoreUnavailable);
+  EXPECT_FALSE(cart().IAPLIst->activeSelf());
+}
+
 TEST_F(CartFixture, RestoreFromTheMenuReachesTheStore) {
   h.advance(1.0f);
   liveMainMenu()->onRestorePurchaseClicked();

@@ -221,6 +221,7 @@ TEST_F(PurchaseFixture, InitialisationRetriesForAMinuteOfRealTime) {
   EXPECT_EQ(h.log().count("OnInitializeFailed InitializationFailureReason:PurchasingUnavailable"), 0);
   EXPECT_GT(retries, retriesBy10s);
   EXPECT_FALSE(controller->IsInitialized());
+  EXPECT_TRUE(controller->initializationGaveUp());
   tw::Time::setTimeScale(1.0f);
 }
 
