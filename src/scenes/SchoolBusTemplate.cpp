@@ -60,7 +60,7 @@ std::shared_ptr<tw::Mesh> bodyMesh() {
   mb.addRoundedBox({0, kBodyTop + 0.06f, kL * 0.5f}, {kSchoolBusWidth - 0.3f, 0.14f, kL - 0.6f}, 0.06f, kRoofYellow);
   // The black rub rails along both sides, and the bumpers at either end.
   for (float side : {-1.0f, 1.0f}) {
-    const float x = side * (kHalfW + 0.005f);
+    const float x = side * (kHalfW + 0.025f);
     mb.addBox({x, 1.05f, kL * 0.5f}, {0.03f, 0.08f, kL - 0.3f}, kBlack);
     mb.addBox({x, 1.35f, kL * 0.5f}, {0.03f, 0.08f, kL - 0.3f}, kBlack);
   }
@@ -108,9 +108,10 @@ std::shared_ptr<tw::Mesh> axleMesh() {
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * (kHalfW - 0.12f);
     mb.addCylinder({x, 0, 0}, kWheelRadius, 0.32f, kTyre, 14, kAxleAlongX);
-    mb.addCylinder({x + side * 0.165f, 0, 0}, 0.22f, 0.02f, kHub, 10, kAxleAlongX);
+    // Hub and spoke each 4 cm proud of what is under them: a thinner step flickers far off.
+    mb.addCylinder({x + side * 0.18f, 0, 0}, 0.22f, 0.04f, kHub, 10, kAxleAlongX);
     // A spoke stripe across the hub, so the spin can be seen.
-    mb.addBox({x + side * 0.18f, 0, 0}, {0.01f, 0.36f, 0.06f}, kBlack);
+    mb.addBox({x + side * 0.22f, 0, 0}, {0.04f, 0.36f, 0.06f}, kBlack);
   }
   return mb.build();
 }

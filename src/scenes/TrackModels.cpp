@@ -37,9 +37,13 @@ std::shared_ptr<tw::Mesh> lengthOnY(const tw::MeshBuilder& b) {
   return out.build();
 }
 
+// How far a painted or fitted part (lamp, stripe, window, bumper, hub) stands proud of the
+// surface under it: surfaces closer than this take turns in front, flickering, far down the road.
+constexpr float kDecal = 0.04f;
+
 void wheel(tw::MeshBuilder& b, vec3 at, float radius, float width) {
   b.addCylinder(at, radius, width, kTyre, 14, aboutZ(90));
-  b.addCylinder(at, radius * 0.55f, width + 0.02f, kSteel, 10, aboutZ(90));
+  b.addCylinder(at, radius * 0.55f, width + 2.0f * kDecal, kSteel, 10, aboutZ(90));
 }
 
 // Diagonal warning stripes on a board facing the road.
@@ -102,14 +106,15 @@ glm::quat alongRoad() { return aboutX(90.0f); }
 std::shared_ptr<tw::Mesh> barrierLow() {
   tw::MeshBuilder b;
   const float l = shapes::kBarrierLowLength, h = shapes::kBarrierLowHeight, w = shapes::kLaneBodyWidth;
-  for (float x : {-w * 0.42f, w * 0.42f}) {
+  // Legs over the lower board's ends, so its end faces lie inside them.
+  for (float x : {-w * 0.45f, w * 0.45f}) {
     b.addBox({x, 0.08f, l * 0.5f}, {0.3f, 0.16f, l}, kDark);              // feet
     b.addBox({x, h * 0.5f, l * 0.5f}, {0.14f, h, 0.14f}, kSteel);          // legs
   }
   stripedBoard(b, {0, h - 0.2f, l * 0.5f}, {w, 0.34f, 0.1f}, kRed, kWhite);
   stripedBoard(b, {0, h * 0.45f, l * 0.5f}, {w * 0.9f, 0.22f, 0.1f}, kWhite, kRed);
-  b.addCylinder({-w * 0.42f, h + 0.08f, l * 0.5f}, 0.09f, 0.12f, kOrange, 10);  // warning lamps
-  b.addCylinder({w * 0.42f, h + 0.08f, l * 0.5f}, 0.09f, 0.12f, kOrange, 10);
+  b.addCylinder({-w * 0.45f, h + 0.08f, l * 0.5f}, 0.09f, 0.12f, kOrange, 10);  // warning lamps
+  b.addCylinder({w * 0.45f, h + 0.08f, l * 0.5f}, 0.09f, 0.12f, kOrange, 10);
   return lengthOnY(b);
 }
 
@@ -117,8 +122,9 @@ std::shared_ptr<tw::Mesh> barrierHigh() {
   tw::MeshBuilder b;
   const float l = shapes::kBarrierHighLength, bottom = shapes::kBarrierHighBottom, top = shapes::kBarrierHighTop;
   const float w = shapes::kLaneBodyWidth;
+  // Posts a little larger than the sign's ends and edges, which lie inside them.
   for (float x : {-w * 0.5f + 0.08f, w * 0.5f - 0.08f}) {
-    b.addBox({x, top * 0.5f, l * 0.5f}, {0.16f, top, 0.16f}, kSteel);
+    b.addBox({x, (top + kDecal) * 0.5f, l * 0.5f}, {0.16f + 2.0f * kDecal, top + kDecal, 0.16f + 2.0f * kDecal}, kSteel);
     b.addBox({x, 0.06f, l * 0.5f}, {0.4f, 0.12f, l}, kDark);
   }
   stripedBoard(b, {0, (bottom + top) * 0.5f, l * 0.5f}, {w, top - bottom, 0.16f}, kYellow, kDark);
@@ -131,9 +137,10 @@ std::shared_ptr<tw::Mesh> van() {
   const float l = shapes::kVanLength, h = shapes::kVanHeight, w = 2.3f;
   const vec4 body(0.95f, 0.95f, 0.97f, 1.0f), stripe(0.18f, 0.45f, 0.85f, 1.0f);
   b.addRoundedBox({0, 0.35f + (h - 0.35f) * 0.5f, l * 0.55f}, {w, h - 0.35f, l * 0.9f}, 0.12f, body);  // box body
-  b.addRoundedBox({0, 0.35f + 0.7f, l * 0.1f}, {w * 0.98f, 1.4f, l * 0.2f}, 0.1f, body);               // bonnet
-  b.addBox({0, 1.75f, 0.55f}, {w * 0.9f, 0.75f, 0.06f}, kGlass);                                        // windscreen
-  b.addBox({0, 1.35f, l * 0.55f}, {w + 0.02f, 0.3f, l * 0.8f}, stripe);
+  // The bonnet's nose sits kDecal back from the van's front, so lamps and bumper stand proud of it.
+  b.addRoundedBox({0, 0.35f + 0.7f, l * 0.1f + kDecal * 0.5f}, {w * 0.98f, 1.4f, l * 0.2f - kDecal}, 0.1f, body);  // bonnet
+  b.addBox({0, 1.75f, l * 0.1f - 0.02f}, {w * 0.9f, 0.75f, 0.06f}, kGlass);  // windscreen, before the box body
+  b.addBox({0, 1.35f, l * 0.55f}, {w + 2.0f * kDecal, 0.3f, l * 0.8f}, stripe);
   for (float x : {-0.8f, 0.8f}) b.addBox({x, 0.85f, 0.03f}, {0.35f, 0.2f, 0.06f}, vec4(1.0f, 0.97f, 0.8f, 1.0f));
   b.addBox({0, 0.5f, 0.04f}, {w * 0.8f, 0.18f, 0.08f}, kDark);  // bumper
   for (float z : {l * 0.2f, l * 0.8f})
@@ -145,7 +152,7 @@ std::shared_ptr<tw::Mesh> car() {
   tw::MeshBuilder b;
   const float l = shapes::kCarLength, h = shapes::kCarHeight, w = 2.0f;
   const vec4 body(0.2f, 0.42f, 0.9f, 1.0f);  // blue, so it never reads as the yellow school bus
-  b.addRoundedBox({0, 0.62f, l * 0.5f}, {w, 0.7f, l}, 0.15f, body);
+  b.addRoundedBox({0, 0.62f, l * 0.5f + kDecal * 0.5f}, {w, 0.7f, l - kDecal}, 0.15f, body);  // nose behind the lamps
   b.addRoundedBox({0, 1.15f, l * 0.55f}, {w * 0.88f, 0.6f, l * 0.5f}, 0.12f, body);
   b.addBox({0, 1.15f, l * 0.3f - 0.01f}, {w * 0.8f, 0.45f, 0.05f}, kGlass);
   for (float x : {-0.9f, 0.9f}) b.addBox({x, 0.55f, 0.03f}, {0.05f, 0.5f, 0.05f}, kDark);
@@ -169,17 +176,17 @@ std::shared_ptr<tw::Mesh> wagon() {
   tw::MeshBuilder b;
   const float l = shapes::kWagonLength, h = shapes::kWagonHeight, w = 2.5f;
   const vec4 body(0.2f, 0.62f, 0.55f, 1.0f), trim(0.96f, 0.94f, 0.86f, 1.0f);
-  b.addRoundedBox({0, 0.5f + (h - 0.5f) * 0.5f, l * 0.5f}, {w, h - 0.5f, l}, 0.2f, body);
-  b.addBox({0, h - 0.05f, l * 0.5f}, {w * 0.8f, 0.12f, l * 0.98f}, vec4(0.55f, 0.58f, 0.62f, 1.0f));  // roof walkway
-  b.addBox({0, 1.0f, l * 0.5f}, {w + 0.02f, 0.22f, l * 0.99f}, trim);
+  b.addRoundedBox({0, 0.5f + (h - 0.5f) * 0.5f, l * 0.5f + kDecal * 0.5f}, {w, h - 0.5f, l - kDecal}, 0.2f, body);
+  b.addBox({0, h - 0.06f + kDecal, l * 0.5f}, {w * 0.8f, 0.12f, l * 0.98f}, vec4(0.55f, 0.58f, 0.62f, 1.0f));  // roof walkway
+  b.addBox({0, 1.0f, l * 0.5f}, {w + 2.0f * kDecal, 0.22f, l * 0.99f}, trim);
   for (int i = 0; i < 5; ++i)
-    b.addBox({0, 2.05f, 1.4f + static_cast<float>(i) * 2.3f}, {w + 0.03f, 0.9f, 1.6f}, kGlass);
+    b.addBox({0, 2.05f, 1.4f + static_cast<float>(i) * 2.3f}, {w + 2.0f * kDecal, 0.9f, 1.6f}, kGlass);
   b.addBox({0, 2.0f, 0.03f}, {w * 0.75f, 1.0f, 0.06f}, kGlass);  // driver's window
   b.addBox({0, 0.9f, 0.03f}, {w * 0.6f, 0.25f, 0.06f}, kYellow);
   for (float z : {1.8f, l - 1.8f}) {
     b.addBox({0, 0.3f, z}, {w * 0.8f, 0.35f, 2.2f}, kDark);  // bogies
     for (float dz : {-0.6f, 0.6f})
-      for (float x : {-0.9f, 0.9f}) wheel(b, {x, 0.3f, z + dz}, 0.3f, 0.2f);
+      for (float x : {-0.9f - kDecal, 0.9f + kDecal}) wheel(b, {x, 0.3f, z + dz}, 0.3f, 0.2f);  // proud of the bogie
   }
   return lengthOnY(b);
 }

@@ -16,8 +16,12 @@ std::vector<std::string> playedLog(uint32_t seed, float seconds) {
   tw::LaunchOptions options = h.launchOptions();
   options.autopilot = true;
   tarnwick::registerGame(h.engine(), options);
+  // The scene as the app builds it, whatever an earlier test in this process chose.
+  const tarnwick::GameSceneOptions saved = tarnwick::gameSceneOptions();
+  tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{};
   h.loadScene(1);
   h.advance(seconds);
+  tarnwick::gameSceneOptions() = saved;
   // Lines that name a stored file carry the path, and each launch has a data directory of its own.
   std::vector<std::string> lines = h.log().texts();
   const std::string dataDir = h.dataDir().string();
