@@ -43,6 +43,9 @@ std::string usage(const char* program) {
          "  --autopilot         let a bot play\n"
          "  --autopilot-errors P  chance (0 .. 1) per obstacle that the bot misjudges it (default 0)\n"
          "  --screenshot FILE   save a PNG of the last frame\n"
+         "  --screenshot-every MS  also save numbered PNGs every MS ms of game clock\n"
+         "  --screenshot-from S    start that burst S seconds into the game clock (default 0)\n"
+         "  --screenshot-count N   at most N pictures in the burst (default 40)\n"
          "  --width W           window width in pixels (default 540)\n"
          "  --height H          window height in pixels (default 960)\n"
          "  --help              show this text\n";
@@ -130,11 +133,18 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
       text(o.logFile);
     } else if (flag == "--screenshot") {
       text(o.screenshot);
+    } else if (flag == "--screenshot-every") {
+      number(o.screenshotEvery, 1, 3'600'000, "an interval in milliseconds (1 or more)");
+    } else if (flag == "--screenshot-from") {
+      number(o.screenshotFrom, 0.0, 1e7, "a time in seconds (0 or more)");
+    } else if (flag == "--screenshot-count") {
+      number(o.screenshotCount, 1, 100'000, "a picture count (1 or more)");
     } else {
       fail("unknown option \"" + std::string(arg) + "\"");
     }
   }
   if (o.error.empty() && o.frames > 0 && o.seconds > 0.0) fail("give --frames or --seconds, not both");
+  if (o.error.empty() && o.screenshotEvery > 0 && o.screenshot.empty()) fail("--screenshot-every needs --screenshot FILE");
   return o;
 }
 

@@ -21,6 +21,11 @@ struct LaunchOptions {
   // Chance per obstacle, 0..1, that the autopilot misjudges it (soaks pass through crashes).
   float autopilotErrors = 0.0f;
   std::string screenshot;
+  // A burst: from screenshotFrom game seconds, a PNG every screenshotEvery ms of game clock,
+  // numbered after the --screenshot name (shot.png -> shot-000.png ...), at most screenshotCount.
+  int screenshotEvery = 0;  // ms; 0: no burst
+  double screenshotFrom = 0.0;
+  int screenshotCount = 40;
   int width = 540;
   int height = 960;
   bool help = false;

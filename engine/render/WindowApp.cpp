@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <map>
 
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Screenshot.h"
@@ -122,6 +125,26 @@ struct Loop {
     }
   }
 
+  // Pictures of motion: a numbered shot each time the game clock passes the next mark.
+  int burstTaken = 0;
+  void burstShot() {
+    if (options.screenshotEvery <= 0 || options.screenshot.empty() || burstTaken >= options.screenshotCount) return;
+    const double every = options.screenshotEvery / 1000.0;
+    const double next = options.screenshotFrom + every * burstTaken;
+    if (Time::timeAsDouble() + 1e-6 < next) return;
+    std::string name = options.screenshot;
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("/\\");
+    char number[16];
+    std::snprintf(number, sizeof number, "-%03d", burstTaken);
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += std::string(number) + ".png";
+    else name.insert(dot, number);
+    Screenshot::capture(name);
+    // Skipped marks (a long frame) are not made up: one picture per frame at most.
+    while (burstTaken < options.screenshotCount && options.screenshotFrom + every * burstTaken <= Time::timeAsDouble() + 1e-6)
+      ++burstTaken;
+  }
+
   int run() {
     bool fixed = options.frames > 0 || options.seconds > 0.0;
     float step = options.step > 0.0f && std::isfinite(options.step) ? options.step : 1.0f / 60.0f;
@@ -169,6 +192,7 @@ struct Loop {
       engine.frame(std::clamp(dt, 0.0f, 0.25f));
       ++frames;
       bool lastFrame = limit >= 0 && frames >= limit;
+      burstShot();
       if (lastFrame && !options.screenshot.empty()) Screenshot::capture(options.screenshot);
       window.swap();
     }

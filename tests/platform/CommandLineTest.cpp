@@ -48,6 +48,13 @@ TEST(CommandLine, EveryFlag) {
   ASSERT_TRUE(s.error.empty()) << s.error;
   EXPECT_DOUBLE_EQ(s.seconds, 2.5);
   EXPECT_TRUE(parse({"--help"}).help);
+
+  tw::LaunchOptions b = parse({"--screenshot", "b.png", "--screenshot-every", "50", "--screenshot-from=6.5",
+                               "--screenshot-count", "12"});
+  ASSERT_TRUE(b.error.empty()) << b.error;
+  EXPECT_EQ(b.screenshotEvery, 50);
+  EXPECT_DOUBLE_EQ(b.screenshotFrom, 6.5);
+  EXPECT_EQ(b.screenshotCount, 12);
 }
 
 TEST(CommandLine, BadArgumentsAreErrors) {
@@ -81,6 +88,8 @@ TEST(CommandLine, BadArgumentsAreErrors) {
            Case{{"--log="}, "--log needs a value"},
            Case{{"--headless=yes"}, "--headless takes no value"},
            Case{{"--frames", "10", "--seconds", "1"}, "not both"},
+           Case{{"--screenshot", "b.png", "--screenshot-every", "0"}, "is not an interval"},
+           Case{{"--screenshot-every", "50"}, "needs --screenshot"},
        }) {
     tw::LaunchOptions o = parse(c.args);
     EXPECT_NE(o.error.find(c.messagePart), std::string::npos) << c.args[0] << ": got \"" << o.error << "\"";
@@ -90,7 +99,8 @@ TEST(CommandLine, BadArgumentsAreErrors) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string text = tw::usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--scene",
-                           "--log", "--verbose", "--autopilot", "--autopilot-errors", "--screenshot", "--width", "--height", "--help"}) {
+                           "--log", "--verbose", "--autopilot", "--autopilot-errors", "--screenshot", "--screenshot-every",
+                           "--screenshot-from", "--screenshot-count", "--width", "--height", "--help"}) {
     EXPECT_NE(text.find(flag), std::string::npos) << flag;
   }
 }
