@@ -41,6 +41,10 @@ struct ParticleSettings {
   bool worldSpace = true;         // false: particles move with the emitter
   int maxParticles = 200;
   bool additive = false;          // sparks and glows add light instead of covering
+  // Large puffs (fog banks) fade out this close to the road (world y 0) and to the camera, so the
+  // line where a quad cuts the road or the view never shows; 0 for none.
+  float softGround = 0.0f;        // world units of height
+  float softNear = 0.0f;          // world units from the camera
   uint32_t randomSeed = 0;        // 0: derived from the object's name
 };
 

@@ -437,12 +437,13 @@ void Renderer::setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cam
 }
 
 void Renderer::drawEffects(const std::vector<EffectVertex>& v, int mode, bool fogFade, bool additive,
-                           const std::shared_ptr<const ImageData>& tex) {
+                           const std::shared_ptr<const ImageData>& tex, glm::vec2 soft) {
   if (v.empty()) return;
   Program& p = *effectProgram_;
   setEffectUniforms(viewProj_, cameraPos_);
   glUniform1i(p.loc("uMode"), mode);
   glUniform1i(p.loc("uFogFade"), fogFade ? 1 : 0);
+  glUniform2f(p.loc("uSoft"), soft.x, soft.y);
   glActiveTexture(GL_TEXTURE0);
   if (tex) texture(tex);
   glEnable(GL_DEPTH_TEST);
@@ -504,7 +505,8 @@ void Renderer::drawParticles(const glm::vec3& cameraPos, const glm::vec3& right,
       pushQuad(v, pos, right * half, up * half, packColor(glm::clamp(s->colorOf(p), 0.0f, 1.0f)));
     }
     stats_.particles += s->aliveCount();
-    drawEffects(v, 0, s->settings.additive, s->settings.additive, nullptr);
+    drawEffects(v, 0, s->settings.additive, s->settings.additive, nullptr,
+                {s->settings.softGround, s->settings.softNear});
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/RenderQueue.h"
@@ -75,7 +76,7 @@ class Renderer {
   void drawParticles(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up);
   void drawWorldText(const glm::vec3& right, const glm::vec3& up);
   void drawEffects(const std::vector<EffectVertex>& vertices, int mode, bool fogFade, bool additive,
-                   const std::shared_ptr<const ImageData>& texture);
+                   const std::shared_ptr<const ImageData>& texture, glm::vec2 soft = glm::vec2(0.0f));
   void drawOverlays();
   void setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void uploadInstances();

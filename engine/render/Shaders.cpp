@@ -114,9 +114,13 @@ uniform bool uFog;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
+out float vHeight;
+out float vDistance;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vHeight = aPosition.y;
+  vDistance = distance(uCameraPos, aPosition);
   vFog = uFog ? clamp((distance(uCameraPos, aPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 0.0;
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
@@ -124,13 +128,18 @@ void main() {
 
 // uMode 0: soft round puff (uv 0..1 across the quad); 1: alpha texture (glyphs).
 // uFogFade: fade by fog instead of tinting (shadows, additive sparks).
+// uSoft: (ground, near): a large puff fades out over this height above the road and this distance
+// from the camera, so it never shows the hard line where it cuts the road or the near plane.
 const char* const kEffectFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
+in float vHeight;
+in float vDistance;
 uniform int uMode;
 uniform bool uFogFade;
+uniform vec2 uSoft;
 uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -142,6 +151,8 @@ void main() {
   } else {
     a = texture(uTexture, vUv).a;
   }
+  if (uSoft.x > 0.0) a *= smoothstep(0.0, uSoft.x, vHeight);
+  if (uSoft.y > 0.0) a *= smoothstep(0.0, uSoft.y, vDistance);
   vec4 c = vec4(vColor.rgb, vColor.a * a);
   if (uFogFade) c.a *= 1.0 - vFog;
   else c.rgb = mix(c.rgb, uFogColor, vFog);

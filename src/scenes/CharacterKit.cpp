@@ -130,15 +130,17 @@ void addCharacterEffectsAndSounds(tw::GameObject& root, CharacterBasicController
       buildBurst("candy_collect", root.transform(), {0, 1.0f, 0.2f}, 10, vec4(1.0f, 0.85f, 0.3f, 1.0f), 0.12f);
   controller.consecutiveCollectEffect =
       buildBurst("candy_streak", root.transform(), {0, 1.0f, 0.0f}, 40, vec4(1.0f, 0.45f, 0.85f, 1.0f), 0.2f);
-  // The crash: a hot flash of large sparks at the chest, in front, where the obstacle was met.
+  // The crash: a hot flash of large sparks bursting out around him. Centred at his back, not at
+  // the obstacle, so neither he nor the obstacle hides it from the camera behind him.
   tw::GameObject* crash =
-      buildBurst("crash_burst", root.transform(), {0, 1.0f, 0.45f}, 70, vec4(1.0f, 0.62f, 0.2f, 1.0f), 0.45f);
+      buildBurst("crash_burst", root.transform(), {0, 1.1f, -0.15f}, 90, vec4(1.0f, 0.62f, 0.2f, 1.0f), 0.55f);
   if (auto* ps = crash->getComponent<tw::ParticleSystem>()) {
-    ps->settings.speedMin = 3.0f;
-    ps->settings.speedMax = 7.0f;
-    ps->settings.lifetimeMax = 0.6f;
+    ps->settings.speedMin = 3.5f;
+    ps->settings.speedMax = 8.0f;
+    ps->settings.lifetimeMin = 0.45f;
+    ps->settings.lifetimeMax = 0.8f;
     ps->settings.drag = 2.5f;
-    ps->settings.maxParticles = 80;
+    ps->settings.maxParticles = 100;
   }
   controller.crashEffect = crash;
   controller.boostTrail = &buildBoostTrail(root.transform());
@@ -217,20 +219,20 @@ tw::ParticleSystem& buildBoostTrail(tw::Transform& parent) {
   s.playOnAwake = false;
   s.looping = true;
   s.duration = 1.0f;
-  s.rateOverTime = 90.0f;
+  s.rateOverTime = 120.0f;
   s.lifetimeMin = 0.25f;
   s.lifetimeMax = 0.4f;
   s.speedMin = 2.0f;
   s.speedMax = 4.0f;
-  s.sizeStart = 0.22f;
-  s.sizeEnd = 0.02f;
-  s.colorStart = vec4(0.45f, 0.9f, 1.0f, 0.85f);
+  s.sizeStart = 0.3f;
+  s.sizeEnd = 0.03f;
+  s.colorStart = vec4(0.45f, 0.9f, 1.0f, 0.95f);
   s.colorEnd = vec4(0.3f, 0.5f, 1.0f, 0.0f);
   s.shape = tw::EmitShape::Box;
   s.boxExtents = vec3(0.55f, 0.7f, 0.1f);
   s.additive = true;
   s.worldSpace = true;
-  s.maxParticles = 80;
+  s.maxParticles = 100;
   return addParticles(*o, s);
 }
 

@@ -270,6 +270,9 @@ void buildFog(tw::GameObject& root) {
   p.shape = tw::EmitShape::Box;
   p.boxExtents = vec3(12.0f, 1.2f, 4.0f);
   p.maxParticles = 60;
+  // Soft where the puffs meet the road and as the camera runs through the bank: banks, not bands.
+  p.softGround = 2.0f;
+  p.softNear = 7.0f;
   root.addComponent<FogEffectStart>().volumerricFogParticle = &ps;
   // Banks the camera has passed go too: left alone, an hour's run would keep hundreds of
   // particle systems simulating behind the player.

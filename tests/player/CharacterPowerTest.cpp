@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "support/CharacterScene.h"
 
 using namespace tarnwick;
@@ -91,6 +92,22 @@ TEST_F(Power, BoostsRaiseTheCeilingFromTheSpeedAtPickupAndRestoreIt) {
   s.runFor(5.0f);  // the second
   EXPECT_FLOAT_EQ(c->linearVelocity, 10.0f);
   EXPECT_EQ(c->characterCurrentPower, POWER::NONE);
+}
+
+TEST_F(Power, TheBoostTrailRunsFromTheFirstBoostToTheEndOfTheLast) {
+  ASSERT_TRUE(c->boostTrail);
+  EXPECT_FALSE(c->boostTrail->isPlaying());
+  pick("boost");
+  s.step(10);
+  EXPECT_TRUE(c->boostTrail->isPlaying());
+  EXPECT_GT(c->boostTrail->aliveCount(), 5);
+  pick("boost", 5.0f);
+  s.runFor(5.05f);  // the first boost is over, the second still on
+  EXPECT_TRUE(c->boostTrail->isPlaying());
+  s.runFor(5.0f);
+  EXPECT_FALSE(c->boostTrail->isPlaying());
+  s.runFor(1.0f);
+  EXPECT_EQ(c->boostTrail->aliveCount(), 0);  // the last streaks have faded
 }
 
 TEST_F(Power, ABoostCountsEveryCandyTwiceUntilAnotherPowerReplacesIt) {

@@ -324,6 +324,11 @@ TEST(CharacterHits, FrontHitsEndTheRunUnlessTheHammerIsInForce) {
     if (*k.hitState) {
       EXPECT_EQ(scene.state(), STATE::GAME_OVER) << static_cast<int>(k.power);
       EXPECT_EQ(animatorOf(r).currentStateName(), k.hitState);
+      // The impact bursts where he hit.
+      scene.step(2);
+      ASSERT_TRUE(r.crashEffect);
+      EXPECT_TRUE(r.crashEffect->activeSelf());
+      EXPECT_GT(r.crashEffect->getComponent<tw::ParticleSystem>()->aliveCount(), 20);
       const float z = r.transform().position().z;
       scene.runFor(1.0f);
       EXPECT_FLOAT_EQ(r.transform().position().z, z);  // stands where it hit
@@ -332,6 +337,7 @@ TEST(CharacterHits, FrontHitsEndTheRunUnlessTheHammerIsInForce) {
       (void)wall;
       EXPECT_EQ(scene.state(), STATE::RUNNING);
       EXPECT_EQ(tw::GameObject::find("wall"), nullptr);
+      EXPECT_FALSE(r.crashEffect->activeSelf());
       tw::GameObject* smash = tw::GameObject::find("hammer_smash_effect");
       ASSERT_NE(smash, nullptr);
       EXPECT_NEAR(smash->transform().position().y, 0.5f, 1e-4f);
