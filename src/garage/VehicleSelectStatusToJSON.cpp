@@ -28,7 +28,7 @@ void VehicleSelectStatusToJSON::loadCurrentAchievementArrayFromJSON(Serializable
   const std::string path = filePath();
   if (tw::Files::exists(path)) {
     // The stored model references are not read back: only the three progress fields merge.
-    std::optional<std::string> text = tw::Files::readText(path);
+    std::optional<std::string> text = tw::Files::readText(path, tw::Json::kMaxBytes);
     std::optional<nlohmann::ordered_json> json;
     if (text) json = tw::Json::parse(*text, "vehicle_select_json");
     const nlohmann::ordered_json* stored = nullptr;

@@ -157,7 +157,7 @@ ObstraclePatternLoader::Result ObstraclePatternLoader::parse(std::string_view te
 }
 
 ObstraclePatternLoader::Result ObstraclePatternLoader::loadFile(const std::string& path, const TemplateCheck& templateExists) {
-  std::optional<std::string> text = tw::Files::readText(path);
+  std::optional<std::string> text = tw::Files::readText(path, tw::Json::kMaxBytes);
   if (!text) {
     Result r;
     r.errors.push_back("Obstracle patterns: cannot read " + path + "; no patterns loaded");
