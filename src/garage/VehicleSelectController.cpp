@@ -22,7 +22,6 @@
 #include "src/services/AnalyticsEvents.h"
 #include "src/ui/AudioManager.h"
 #include "src/ui/MainMenuButtonController.h"
-#include "src/ui/Theme.h"
 
 namespace tarnwick {
 
