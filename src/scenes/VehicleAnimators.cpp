@@ -48,6 +48,8 @@ struct RiderRest {
   float headYaw = 0.0f;
   float armZ = 40.0f;    // arms out for balance (left -armZ, right +armZ)
   float legZ = 0.0f;     // feet apart (left -legZ, right +legZ)
+  float armLX = 0.0f;    // the left arm reaching forward (negative) or back
+  float armRX = 0.0f;
 };
 
 ClipChannels riderChannels(const RiderRest& r) {
@@ -56,8 +58,8 @@ ClipChannels riderChannels(const RiderRest& r) {
       {{"", P::RotationX}, 0.0f},          {{"", P::RotationY}, r.yaw},
       {{"", P::RotationZ}, 0.0f},          {{"torso", P::RotationX}, r.torso},
       {{"torso/head", P::RotationX}, 0.0f}, {{"torso/head", P::RotationY}, r.headYaw},
-      {{"torso/arm_l", P::RotationX}, 0.0f}, {{"torso/arm_l", P::RotationZ}, -r.armZ},
-      {{"torso/arm_r", P::RotationX}, 0.0f}, {{"torso/arm_r", P::RotationZ}, r.armZ},
+      {{"torso/arm_l", P::RotationX}, r.armLX}, {{"torso/arm_l", P::RotationZ}, -r.armZ},
+      {{"torso/arm_r", P::RotationX}, r.armRX}, {{"torso/arm_r", P::RotationZ}, r.armZ},
       {{"leg_l", P::RotationX}, 0.0f},     {{"leg_r", P::RotationX}, 0.0f},
       {{"leg_l", P::RotationZ}, -r.legZ},  {{"leg_r", P::RotationZ}, r.legZ},
   };
@@ -117,16 +119,17 @@ std::shared_ptr<tw::AnimatorController> buildOneWheelBoard() {
   return c;
 }
 
-// The rider stands sideways across the board, facing right, looking down the road.
-const RiderRest kOneWheelRider{kOneWheelDeckTop, 90.0f, 10.0f, -70.0f, 45.0f, 14.0f};
+// The rider stands sideways across the board, facing right, looking down the road, in a
+// surfer's stance: one arm reaching out to each side of the road, which is what reads from behind.
+const RiderRest kOneWheelRider{kOneWheelDeckTop, 90.0f, 10.0f, -70.0f, 20.0f, 14.0f, -65.0f, 60.0f};
 
 std::shared_ptr<tw::AnimatorController> buildOneWheelRider() {
   const RiderRest& r = kOneWheelRider;
   static const ClipChannels ch = riderChannels(kOneWheelRider);
   auto c = std::make_shared<tw::AnimatorController>();
   c->addState("one_wheel_idle", ClipMaker(ch, "one_wheel_idle", 1.4f, true)
-                                    .pose("torso/arm_l", P::RotationZ, swing(1.4f, 10.0f, -r.armZ))
-                                    .pose("torso/arm_r", P::RotationZ, swing(1.4f, -10.0f, r.armZ))
+                                    .pose("torso/arm_l", P::RotationX, swing(1.4f, 10.0f, r.armLX))
+                                    .pose("torso/arm_r", P::RotationX, swing(1.4f, -10.0f, r.armRX))
                                     .pose("torso", P::RotationX, swing(1.4f, 4.0f, r.torso))
                                     .pose("", P::PositionY, {{0.0f, r.y}, {0.7f, r.y - 0.03f}, {1.4f, r.y}})
                                     .build());

@@ -202,7 +202,10 @@ OneWheelParts buildOneWheel(tw::GameObject& model) {
       .addBox({0, kOneWheelDeckTop - 0.002f, 0.36f}, {0.26f, 0.01f, 0.3f}, pad)
       .addBox({0, kOneWheelDeckTop - 0.002f, -0.36f}, {0.26f, 0.01f, 0.3f}, pad)
       // The fender arching over the wheel.
-      .addRoundedBox({0, kOneWheelDeckTop + 0.02f, 0}, {0.44f, 0.1f, 0.62f}, 0.04f, rail);
+      .addRoundedBox({0, kOneWheelDeckTop + 0.02f, 0}, {0.5f, 0.1f, 0.62f}, 0.04f, rail)
+      // Tail lamps at both ends (either may be the back), seen from behind.
+      .addBox({0, kOneWheelDeckTop - 0.05f, -0.58f}, {0.22f, 0.05f, 0.02f}, vec4(1.0f, 0.12f, 0.1f, 1.0f))
+      .addBox({0, kOneWheelDeckTop - 0.05f, 0.58f}, {0.22f, 0.05f, 0.02f}, vec4(1.0f, 0.97f, 0.75f, 1.0f));
   board->addComponent<tw::MeshRenderer>(deck.build(), plainMaterial());
   tw::MeshBuilder wheel;
   addWheel(wheel, vec3(0), 0.3f, 0.38f);
