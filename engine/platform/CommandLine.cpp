@@ -46,6 +46,8 @@ std::string usage(const char* program) {
          "  --screenshot-every MS  also save numbered PNGs every MS ms of game clock\n"
          "  --screenshot-from S    start that burst S seconds into the game clock (default 0)\n"
          "  --screenshot-count N   at most N pictures in the burst (default 40)\n"
+         "  --fps N             draw at most N frames a second in a window (default: the display's\n"
+         "                      refresh; runs with --frames or --seconds are uncapped unless given)\n"
          "  --width W           window width in pixels (default 540)\n"
          "  --height H          window height in pixels (default 960)\n"
          "  --help              show this text\n";
@@ -123,6 +125,8 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
       number(o.autopilotErrors, 0.0f, 1.0f, "a chance from 0 to 1");
     } else if (flag == "--scene") {
       number(o.scene, 0, 1000, "a scene index (0 or more)");
+    } else if (flag == "--fps") {
+      number(o.fps, 1, 1000, "a frame rate (1 .. 1000)");
     } else if (flag == "--width") {
       number(o.width, 1, 16384, "a width in pixels");
     } else if (flag == "--height") {

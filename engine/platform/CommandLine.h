@@ -26,6 +26,8 @@ struct LaunchOptions {
   int screenshotEvery = 0;  // ms; 0: no burst
   double screenshotFrom = 0.0;
   int screenshotCount = 40;
+  // Frame-rate cap for the window, 0: the display's refresh (real-time runs), uncapped (--frames/--seconds).
+  int fps = 0;
   int width = 540;
   int height = 960;
   bool help = false;

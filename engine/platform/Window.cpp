@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -47,6 +48,10 @@ bool Window::open(const std::string& title, int width, int height, bool vsync) {
   // Adaptive vsync where the driver has it, else plain vsync.
   if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!vsync) SDL_GL_SetSwapInterval(0);
+  vsyncClaimed_ = vsync && SDL_GL_GetSwapInterval() != 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   return true;
 }
 
@@ -55,6 +60,8 @@ void Window::close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  finish_ = nullptr;
+  vsyncClaimed_ = false;
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   ownsVideo_ = false;
 }
@@ -83,7 +90,15 @@ void Window::toggleFullscreen() {
 }
 
 void Window::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  if (finish_) finish_();
+  SDL_GL_SwapWindow(window_);
+}
+
+double Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60.0;
 }
 
 }  // namespace tw

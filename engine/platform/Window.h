@@ -27,13 +27,21 @@ class Window {
   glm::vec2 pixelScale() const;
   void toggleFullscreen();
   bool fullscreen() const;
+  // Presents the frame. Drivers that present nowhere (offscreen pbuffers, dummy) are made to
+  // finish the frame first; they never retire queued work on their own and memory would grow.
   void swap();
+  // Whether a swap interval (vsync) was accepted; the driver may still ignore it (FramePacer).
+  bool vsyncClaimed() const { return vsyncClaimed_; }
+  // The display's refresh rate in Hz (60 when SDL does not know it).
+  double refreshRate() const;
   SDL_Window* handle() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool ownsVideo_ = false;
+  bool vsyncClaimed_ = false;
+  void (*finish_)() = nullptr;  // glFinish, only where swaps present nowhere
 };
 
 }  // namespace tw

@@ -32,6 +32,7 @@ void RenderQueue::collect(const Frustum& frustum, const glm::vec3& cameraPositio
     item.material = m;
     item.model = r->transform().localToWorldMatrix();
     item.depth = glm::dot(b.center - cameraPosition, cameraForward);
+    item.nearDepth = item.depth - glm::dot(glm::abs(cameraForward), b.size * 0.5f);
     item.transparent = m && (m->transparent || m->baseColor.a < 0.999f);
     items_.push_back(item);
   }
@@ -52,6 +53,7 @@ void RenderQueue::build() {
     }
     if (matId(x) != matId(y)) return matId(x) < matId(y);
     if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
+    if (x.nearDepth != y.nearDepth) return x.nearDepth < y.nearDepth;
     return a < b;
   });
   sorted_.clear();
@@ -68,8 +70,12 @@ void RenderQueue::build() {
         continue;
       }
     }
-    batches_.push_back(DrawBatch{d.mesh, d.material, i, 1, d.transparent});
+    batches_.push_back(DrawBatch{d.mesh, d.material, i, 1, d.transparent, d.nearDepth});
   }
+  // Opaque batches nearest first (their first instance is their nearest); ties keep material order.
+  auto opaqueEnd = std::find_if(batches_.begin(), batches_.end(), [](const DrawBatch& b) { return b.transparent; });
+  std::stable_sort(batches_.begin(), opaqueEnd,
+                   [](const DrawBatch& a, const DrawBatch& b) { return a.nearDepth < b.nearDepth; });
 }
 
 }  // namespace tw

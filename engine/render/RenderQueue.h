@@ -1,7 +1,8 @@
 #pragma once
 // The frame's draw list without any GPU work: gathers visible mesh renderers, culls them against
-// the camera frustum and orders them into batches (opaque by material then mesh, so each run of
-// equal pairs becomes one instanced draw; transparent far to near). Headless tests check the
+// the camera frustum and orders them into batches (opaque: each run of equal material and mesh
+// becomes one instanced draw, its instances near to far, and the batches go nearest first so
+// the depth test rejects hidden pixels before they are shaded; transparent far to near). Headless tests check the
 // decisions here; the renderer only executes them.
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct DrawItem {
   const Material* material = nullptr;  // null draws with the default white material
   glm::mat4 model{1.0f};
   float depth = 0.0f;  // distance along the camera's forward, for transparent ordering
+  float nearDepth = 0.0f;  // the bounds' nearest point along it, for opaque front to back
   bool transparent = false;
 };
 
@@ -31,6 +33,7 @@ struct DrawBatch {
   uint32_t first = 0;  // into items()
   uint32_t count = 0;
   bool transparent = false;
+  float nearDepth = 0.0f;  // the nearest item's
 };
 
 class RenderQueue {

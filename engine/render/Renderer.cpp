@@ -37,9 +37,10 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 // Frames a GPU copy may go unused before it is freed.
 constexpr int64_t kUnusedFrames = 600;
 
-GLuint compile(GLenum type, const char* source, const char* name) {
+GLuint compile(GLenum type, const char* source, const char* name, const char* prefix) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {prefix ? prefix : "", source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -113,9 +114,10 @@ Renderer::~Renderer() {
   }
 }
 
-std::unique_ptr<Renderer::Program> Renderer::link(const char* vs, const char* fs, const char* name) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, name);
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name);
+std::unique_ptr<Renderer::Program> Renderer::link(const char* vs, const char* fs, const char* name,
+                                                  const char* prefix) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, name, prefix);
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, prefix);
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -140,11 +142,13 @@ std::unique_ptr<Renderer::Program> Renderer::link(const char* vs, const char* fs
 }
 
 bool Renderer::init() {
-  meshProgram_ = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+  meshProgram_ = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh", "#version 300 es\n");
+  texturedMeshProgram_ =
+      link(shaders::kMeshVertex, shaders::kMeshFragment, "textured mesh", "#version 300 es\n#define TEXTURED\n");
   skyProgram_ = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   effectProgram_ = link(shaders::kEffectVertex, shaders::kEffectFragment, "effect");
   uiProgram_ = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-  if (!meshProgram_ || !skyProgram_ || !effectProgram_ || !uiProgram_) return false;
+  if (!meshProgram_ || !texturedMeshProgram_ || !skyProgram_ || !effectProgram_ || !uiProgram_) return false;
 
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
@@ -305,8 +309,9 @@ void Renderer::render(int width, int height) {
     stats_.objectsCulled = queue_.culledCount();
     uploadInstances();
 
-    if (RenderSettings::skyGradient) drawSky(*camera, aspect);
+    // Opaque first (front to back, see RenderQueue), then the sky into whatever they left.
     drawMeshes(false, viewProj_, cameraPos_);
+    if (RenderSettings::skyGradient) drawSky(*camera, aspect);
     drawShadows();
     drawMeshes(true, viewProj_, cameraPos_);
     drawParticles(cameraPos_, right, up);
@@ -318,7 +323,9 @@ void Renderer::render(int width, int height) {
 }
 
 void Renderer::drawSky(const Camera& camera, float aspect) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: passes only where the depth is still the cleared 1.0.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   const Transform& t = camera.transform();
@@ -335,6 +342,7 @@ void Renderer::drawSky(const Camera& camera, float aspect) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::uploadInstances() {
@@ -349,10 +357,10 @@ void Renderer::uploadInstances() {
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   size_t bytes = instanceData_.size() * sizeof(float);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
+  // Fresh storage every frame: writing into the copy the last frame may still be drawing from
+  // would make the driver wait for that frame to finish.
+  instanceCapacity_ = std::max(bytes, instanceCapacity_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData_.data());
 }
 
@@ -361,8 +369,6 @@ void Renderer::drawMeshes(bool transparent, const glm::mat4& viewProj, const glm
   auto first = std::find_if(batches.begin(), batches.end(), [&](const DrawBatch& b) { return b.transparent == transparent; });
   if (first == batches.end()) return;
 
-  Program& p = *meshProgram_;
-  glUseProgram(p.id);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -380,30 +386,41 @@ void Renderer::drawMeshes(bool transparent, const glm::mat4& viewProj, const glm
   Light* light = Light::main();
   glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
   glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(1.0f);
-  glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(p.loc("uLightDir"), 1, glm::value_ptr(lightDir));
-  glUniform3fv(p.loc("uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(p.loc("uAmbient"), 1, glm::value_ptr(RenderSettings::ambientColor));
-  glUniform3fv(p.loc("uRimColor"), 1, glm::value_ptr(RenderSettings::rimColor));
-  glUniform1f(p.loc("uRimStrength"), RenderSettings::rimStrength);
-  glUniform3fv(p.loc("uCameraPos"), 1, glm::value_ptr(cameraPos));
-  glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
-  glUniform2f(p.loc("uFogRange"), RenderSettings::fogStart, RenderSettings::fogEnd);
-  glUniform1i(p.loc("uFog"), RenderSettings::fog ? 1 : 0);
-  glUniform1i(p.loc("uTexture"), 0);
+  // The frame's uniforms go to both variants once; each batch then picks its variant.
+  for (Program* each : {meshProgram_.get(), texturedMeshProgram_.get()}) {
+    Program& p = *each;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.loc("uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(p.loc("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.loc("uAmbient"), 1, glm::value_ptr(RenderSettings::ambientColor));
+    glUniform3fv(p.loc("uRimColor"), 1, glm::value_ptr(RenderSettings::rimColor));
+    glUniform1f(p.loc("uRimStrength"), RenderSettings::rimStrength);
+    glUniform3fv(p.loc("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
+    glUniform2f(p.loc("uFogRange"), RenderSettings::fogStart, RenderSettings::fogEnd);
+    glUniform1i(p.loc("uFog"), RenderSettings::fog ? 1 : 0);
+  }
+  glUniform1i(texturedMeshProgram_->loc("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
 
   static const Material kDefault;
   const Material* bound = nullptr;
+  Program* current = texturedMeshProgram_.get();
   for (auto it = first; it != batches.end() && it->transparent == transparent; ++it) {
     const DrawBatch& b = *it;
     const Material& m = b.material ? *b.material : kDefault;
     if (&m != bound) {
+      Program* wanted = m.texture ? texturedMeshProgram_.get() : meshProgram_.get();
+      if (wanted != current) {
+        current = wanted;
+        glUseProgram(current->id);
+      }
+      Program& p = *current;
       glUniform4fv(p.loc("uBaseColor"), 1, glm::value_ptr(m.baseColor));
       glm::vec3 e = m.emissionTerm();
       glUniform3fv(p.loc("uEmission"), 1, glm::value_ptr(e));
       glUniform1i(p.loc("uUnlit"), m.unlit ? 1 : 0);
-      glUniform1i(p.loc("uHasTexture"), m.texture ? 1 : 0);
       if (m.texture) texture(m.texture);
       bound = &m;
     }

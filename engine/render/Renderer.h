@@ -69,7 +69,8 @@ class Renderer {
   struct Program;
   struct EffectVertex;
 
-  static std::unique_ptr<Program> link(const char* vs, const char* fs, const char* name);
+  // prefix goes before both sources (the version line, defines); null: the sources carry their own.
+  static std::unique_ptr<Program> link(const char* vs, const char* fs, const char* name, const char* prefix = nullptr);
   void drawSky(const Camera& camera, float aspect);
   void drawMeshes(bool transparent, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void drawShadows();
@@ -88,7 +89,7 @@ class Renderer {
   int width_ = 0, height_ = 0;
   RenderStats stats_;
   RenderQueue queue_;
-  std::unique_ptr<Program> meshProgram_, skyProgram_, effectProgram_, uiProgram_;
+  std::unique_ptr<Program> meshProgram_, texturedMeshProgram_, skyProgram_, effectProgram_, uiProgram_;
   uint32_t emptyVao_ = 0, instanceVbo_ = 0, effectVao_ = 0, effectVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<float> instanceData_;

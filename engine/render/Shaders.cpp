@@ -2,7 +2,14 @@
 
 namespace tw::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
+// Soft toon lighting: half-lambert squared with a gentle step, hemisphere ambient, a rim light
+// from behind the silhouette, then emission and distance fog. All of it is worked out per vertex:
+// our models are low-poly with flat faces, so per-pixel lighting looked the same and cost most of
+// the frame on software rasterisers. The fragment only multiplies the albedo and adds the rest:
+// colour = albedo * vMul + vAdd, fog folded into both. Untextured materials (nearly all) need not
+// even that: the vertex hands over the finished colour. Both are compiled twice, once with
+// TEXTURED defined; the renderer puts the version line first.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -15,34 +22,9 @@ layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  vColor = aColor;
-  vUv = aUv;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Soft toon lighting: half-lambert squared with a gentle step, hemisphere ambient, a rim light
-// from behind the silhouette, then emission and distance fog.
-const char* const kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
 uniform bool uUnlit;
-uniform bool uHasTexture;
-uniform sampler2D uTexture;
 uniform vec3 uLightDir;     // direction the light travels
 uniform vec3 uLightColor;   // colour times intensity
 uniform vec3 uAmbient;
@@ -52,33 +34,70 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;     // start, end
 uniform bool uFog;
-out vec4 fragColor;
+#ifdef TEXTURED
+out vec4 vAlbedo;
+out vec3 vMul;
+out vec3 vAdd;
+out vec2 vUv;
+#else
+out vec4 vColor;
+#endif
 void main() {
-  vec4 albedo = vColor * uBaseColor;
-  if (uHasTexture) albedo *= texture(uTexture, vUv);
-  vec3 color;
-  if (uUnlit) {
-    color = albedo.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPos - vWorld);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 mul = vec3(1.0);
+  vec3 add = uEmission;
+  if (!uUnlit) {
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
     float h = dot(n, -uLightDir) * 0.5 + 0.5;
     float diffuse = h * h * 0.62 + smoothstep(0.42, 0.58, h) * 0.16;
     vec3 ambient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRimStrength * (0.4 + 0.6 * h);
-    color = albedo.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim;
+    mul = ambient + uLightColor * diffuse;
+    add += uRimColor * rim;
   }
-  color += uEmission;
   if (uFog) {
-    float f = clamp((distance(uCameraPos, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
+    float f = clamp((distance(uCameraPos, world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    mul *= 1.0 - f;
+    add = mix(add, uFogColor, f);
   }
-  fragColor = vec4(color, albedo.a);
+#ifdef TEXTURED
+  vAlbedo = aColor * uBaseColor;
+  vMul = mul;
+  vAdd = add;
+  vUv = aUv;
+#else
+  vec4 albedo = aColor * uBaseColor;
+  vColor = vec4(albedo.rgb * mul + add, albedo.a);
+#endif
+  gl_Position = uViewProj * world;
 }
+)";
+
+const char* const kMeshFragment = R"(
+precision mediump float;
+out vec4 fragColor;
+#ifdef TEXTURED
+in vec4 vAlbedo;
+in vec3 vMul;
+in vec3 vAdd;
+in vec2 vUv;
+uniform sampler2D uTexture;
+void main() {
+  vec4 albedo = vAlbedo * texture(uTexture, vUv);
+  fragColor = vec4(albedo.rgb * vMul + vAdd, albedo.a);
+}
+#else
+in vec4 vColor;
+void main() { fragColor = vColor; }
+#endif
 )";
 
 // The view ray is linear in screen position, so the vertex shader hands it over for interpolation;
 // unprojecting the far plane instead loses the ray to cancellation at low precision.
+// Drawn after the opaque objects at the far plane with the depth test, so it shades only the
+// pixels nothing else covers.
 const char* const kSkyVertex = R"(#version 300 es
 uniform vec3 uForward;
 uniform vec3 uRight;  // scaled by tan(half fov) * aspect

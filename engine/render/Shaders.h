@@ -3,7 +3,8 @@
 
 namespace tw::shaders {
 
-// Lit meshes, instanced: model matrix and normal matrix per instance.
+// Lit meshes, instanced: model matrix and normal matrix per instance. No version line: compiled
+// after "#version 300 es", once plain and once with "#define TEXTURED".
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The sky gradient behind everything: a full-screen triangle.

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Screenshot.h"
@@ -164,6 +167,11 @@ struct Loop {
       DemoScene::build();
     }
 
+    // Real-time runs never draw faster than the display; fixed-step runs go flat out unless capped.
+    FramePacer pacer;
+    pacer.configure(options.fps > 0 ? double(options.fps) : fixed ? 0.0 : window.refreshRate(), window.vsyncClaimed());
+    auto seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+
     int hook = engine.addPhaseHook(FramePhase::Render, [this] { renderer.render(Screen::width(), Screen::height()); });
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = double(SDL_GetPerformanceFrequency());
@@ -187,6 +195,7 @@ struct Loop {
         }
         SDL_WaitEventTimeout(nullptr, 100);
         last = SDL_GetPerformanceCounter();  // no catch-up step on return
+        pacer.reset();
         continue;
       }
       engine.frame(std::clamp(dt, 0.0f, 0.25f));
@@ -195,6 +204,8 @@ struct Loop {
       burstShot();
       if (lastFrame && !options.screenshot.empty()) Screenshot::capture(options.screenshot);
       window.swap();
+      if (double wait = pacer.afterPresent(seconds()); wait > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     if (limit < 0 && !options.screenshot.empty()) {
       renderer.render(Screen::width(), Screen::height());

@@ -27,7 +27,7 @@ TEST(CommandLine, EveryFlag) {
   tw::LaunchOptions o = parse({"--headless", "--frames", "120", "--step=0.02", "--seed", "4294967295",
                                "--data-dir", "/tmp/d", "--scene", "0", "--log", "run.log", "--verbose",
                                "--autopilot", "--autopilot-errors", "0.1", "--screenshot", "shot.png", "--width", "1080",
-                               "--height=1920"});
+                               "--height=1920", "--fps", "30"});
   ASSERT_TRUE(o.error.empty()) << o.error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
@@ -42,6 +42,7 @@ TEST(CommandLine, EveryFlag) {
   EXPECT_EQ(o.screenshot, "shot.png");
   EXPECT_EQ(o.width, 1080);
   EXPECT_EQ(o.height, 1920);
+  EXPECT_EQ(o.fps, 30);
   EXPECT_FALSE(o.help);
 
   tw::LaunchOptions s = parse({"--seconds", "2.5"});
@@ -81,6 +82,8 @@ TEST(CommandLine, BadArgumentsAreErrors) {
            Case{{"--seed", "4294967296"}, "is not a seed"},
            Case{{"--scene", "-2"}, "is not a scene index"},
            Case{{"--width", "0"}, "is not a width"},
+           Case{{"--fps", "0"}, "is not a frame rate"},
+           Case{{"--fps", "1001"}, "is not a frame rate"},
            Case{{"--autopilot-errors", "1.5"}, "is not a chance"},
            Case{{"--autopilot-errors", "-0.1"}, "is not a chance"},
            Case{{"--autopilot-errors", "nan"}, "is not a chance"},

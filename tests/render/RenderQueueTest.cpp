@@ -121,3 +121,27 @@ TEST_F(RenderQueueTest, TransparentDrawsLastFarToNear) {
   EXPECT_GT(q.items()[1].depth, q.items()[2].depth);
   EXPECT_GT(q.items()[2].depth, q.items()[3].depth);
 }
+
+TEST_F(RenderQueueTest, OpaqueBatchesGoNearestFirst) {
+  // Two materials and two meshes at interleaved depths; a long road slab whose centre is far
+  // but whose near end is at the camera.
+  auto box = Mesh::box({1, 1, 1}), ball = Mesh::sphere(0.5f);
+  auto red = std::make_shared<Material>(), blue = std::make_shared<Material>();
+  add({0, 0, 30}, box, red);
+  add({0, 0, 8}, ball, blue);
+  add({1, 0, 20}, box, red);
+  add({0, 0, 12}, box, blue);
+  MeshRenderer& road = add({0, -2, 40}, box, std::make_shared<Material>());
+  road.transform().setLocalScale({4, 0.2f, 78});
+  RenderQueue q = collect();
+  ASSERT_EQ(q.batches().size(), 4u);
+  EXPECT_EQ(q.batches()[0].mesh, box.get());  // the road: nearest end at 1
+  EXPECT_EQ(q.batches()[1].mesh, ball.get());
+  EXPECT_EQ(q.batches()[2].material, blue.get());
+  EXPECT_EQ(q.batches()[3].material, red.get());
+  for (size_t i = 1; i < q.batches().size(); ++i) EXPECT_LE(q.batches()[i - 1].nearDepth, q.batches()[i].nearDepth);
+  // Within a batch, instances near to far.
+  const DrawBatch& reds = q.batches()[3];
+  ASSERT_EQ(reds.count, 2u);
+  EXPECT_LT(q.items()[reds.first].depth, q.items()[reds.first + 1].depth);
+}

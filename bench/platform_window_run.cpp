@@ -1,0 +1,175 @@
+// A fixed, seeded autopilot run of the game in a window (SDL's offscreen driver unless
+// SDL_VIDEODRIVER says otherwise), measured from outside by the preloaded present probe:
+//   CPU per presented frame (every thread, getrusage), frames over twice the median frame,
+//   peak memory (VmHWM), resident size early and late in the run, exec -> first presented frame.
+// Give a second binary (--against) to run the two interleaved, so both see the same machine load.
+//
+//   bench_platform_window_run [--app PATH] [--against PATH] [--runs 3] [--seconds 60] [--seed 7]
+//                             [--scene 1] [--width 540] [--height 960] [-- extra game flags]
+//   bench_platform_window_run --first-frame   (menu start: exec -> first frame only, 1 s runs)
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  double cpuPerFrameMs = 0, steadyCpuPerFrameMs = 0, medianFrameMs = 0, firstFrameMs = 0;
+  int frames = 0, slowFrames = 0;
+  long hwmKb = 0, earlyRssKb = 0, lateRssKb = 0;
+  bool ok = false;
+};
+
+double nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Run runOnce(const std::string& app, const std::vector<std::string>& args, const std::string& probeLib, int index) {
+  Run r;
+  std::string dir = "/tmp/tw_window_run_" + std::to_string(getpid()) + "_" + std::to_string(index);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string out = dir + "/probe.txt";
+  std::vector<std::string> argv{app, "--data-dir", dir};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  char t0[64];
+  double start = nowMs();
+  std::snprintf(t0, sizeof t0, "%.4f", start);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("LD_PRELOAD", probeLib.c_str(), 1);
+    setenv("TW_PROBE_OUT", out.c_str(), 1);
+    if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(app.c_str(), cargv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "run %d: %s exited badly (%d)\n", index, app.c_str(), status);
+    return r;
+  }
+  std::ifstream in(out);
+  std::string key;
+  std::vector<double> presents;
+  std::vector<long> rss;
+  double cpu = 0, cpuFirst = 0;
+  while (in >> key) {
+    if (key == "cpu_ms") in >> cpu;
+    else if (key == "cpu_at_first_ms") in >> cpuFirst;
+    else if (key == "hwm_kb") in >> r.hwmKb;
+    else if (key == "present") { double t; in >> t; presents.push_back(t); }
+    else if (key == "rss") { long k; in >> k; rss.push_back(k); }
+  }
+  std::filesystem::remove_all(dir);
+  if (presents.empty()) return r;
+  r.frames = int(presents.size());
+  r.firstFrameMs = presents.front() - start;
+  r.cpuPerFrameMs = cpu / r.frames;
+  r.steadyCpuPerFrameMs = r.frames > 1 ? (cpu - cpuFirst) / (r.frames - 1) : 0;
+  std::vector<double> gaps;
+  for (size_t i = 1; i < presents.size(); ++i) gaps.push_back(presents[i] - presents[i - 1]);
+  if (!gaps.empty()) {
+    std::vector<double> sorted = gaps;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    r.medianFrameMs = sorted[sorted.size() / 2];
+    // The first frame (start-up) is reported on its own; every later one counts.
+    for (size_t i = 1; i < gaps.size(); ++i) r.slowFrames += gaps[i] > 2.0 * r.medianFrameMs;
+  }
+  if (!rss.empty()) {
+    r.earlyRssKb = rss[std::min<size_t>(rss.size() - 1, 2)];
+    r.lateRssKb = rss.back();
+  }
+  r.ok = true;
+  return r;
+}
+
+void printRun(const char* label, int i, const Run& r) {
+  std::printf("%-7s run %d: frames=%d cpu_ms_per_frame=%.2f steady_cpu_ms_per_frame=%.2f median_frame_ms=%.2f "
+              "slow_frames=%d first_frame_ms=%.1f peak_kb=%ld rss_kb_early=%ld rss_kb_late=%ld\n",
+              label, i, r.frames, r.cpuPerFrameMs, r.steadyCpuPerFrameMs, r.medianFrameMs, r.slowFrames,
+              r.firstFrameMs, r.hwmKb, r.earlyRssKb, r.lateRssKb);
+  std::fflush(stdout);
+}
+
+template <class F>
+void summary(const char* label, const std::vector<Run>& runs, const char* name, F field) {
+  std::vector<double> v;
+  for (const Run& r : runs)
+    if (r.ok) v.push_back(double(field(r)));
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  std::printf("%-7s %-26s min=%.2f median=%.2f max=%.2f\n", label, name, v.front(), v[v.size() / 2], v.back());
+}
+
+void summarise(const char* label, const std::vector<Run>& runs) {
+  summary(label, runs, "cpu_ms_per_frame", [](const Run& r) { return r.cpuPerFrameMs; });
+  summary(label, runs, "steady_cpu_ms_per_frame", [](const Run& r) { return r.steadyCpuPerFrameMs; });
+  summary(label, runs, "slow_frames", [](const Run& r) { return r.slowFrames; });
+  summary(label, runs, "first_frame_ms", [](const Run& r) { return r.firstFrameMs; });
+  summary(label, runs, "peak_kb", [](const Run& r) { return r.hwmKb; });
+  summary(label, runs, "rss_growth_kb", [](const Run& r) { return r.lateRssKb - r.earlyRssKb; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string app = TW_APP_PATH, against, probe = TW_PROBE_PATH;
+  int runs = 3;
+  std::map<std::string, std::string> flags{{"--seconds", "60"}, {"--seed", "7"}, {"--scene", "1"},
+                                           {"--width", "540"}, {"--height", "960"}};
+  bool firstFrame = false;
+  std::vector<std::string> extra;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--app") app = value();
+    else if (a == "--against") against = value();
+    else if (a == "--runs") runs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--first-frame") firstFrame = true;
+    else if (a == "--") { for (++i; i < argc; ++i) extra.push_back(argv[i]); }
+    else if (flags.count(a)) flags[a] = value();
+    else {
+      std::fprintf(stderr, "bench_platform_window_run: unknown flag %s\n", a.c_str());
+      return 2;
+    }
+  }
+  std::vector<std::string> args;
+  if (firstFrame) {
+    // The menu, as a player opens the app: a short run just to see the first frame arrive.
+    args = {"--scene", "0", "--frames", "30", "--width", flags["--width"], "--height", flags["--height"]};
+  } else {
+    args = {"--autopilot"};
+    for (auto& [k, v] : flags) args.insert(args.end(), {k, v});
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+
+  std::vector<Run> mine, theirs;
+  for (int i = 0; i < runs; ++i) {
+    // Interleaved: the other binary first in each pair so neither always runs on a warmer cache.
+    if (!against.empty()) printRun("against", i, theirs.emplace_back(runOnce(against, args, probe, 2 * i + 1)));
+    printRun("app", i, mine.emplace_back(runOnce(app, args, probe, 2 * i)));
+  }
+  summarise("app", mine);
+  if (!against.empty()) summarise("against", theirs);
+  return 0;
+}
