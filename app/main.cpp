@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -81,20 +82,31 @@ int main(int argc, char** argv) {
   tw::KeyValueStore::shared().open(tw::Paths::dataPath("settings.sqlite"));
   tw::Random::seed(options.seed ? *options.seed : std::random_device{}());
 
-  // Headless runs never open a device; a window without one plays silently (one log line).
-  tw::AudioSystem::init(options.headless);
+  // The game's sounds are made while the window opens.
+  if (!options.headless) tw::synth::prepareInBackground();
 
   int status = 0;
   {
     tw::Engine engine;
-    tarnwick::registerGame(engine, options);
-    const int startScene = options.scene >= 0 ? options.scene : kDefaultStartScene;
-    if (!engine.scenes().hasScene(startScene)) {
-      std::fprintf(stderr, "tarnwick: --scene: there is no scene %d\n", startScene);
-      status = 2;
-    } else {
+    // Registering builds templates and the first scene builds the rest; in a window that waits
+    // until the window shows its first frame.
+    auto load = [&]() -> int {
+      // Headless runs never open a device; a window without one plays silently (one log line).
+      tw::AudioSystem::init(options.headless);
+      tarnwick::registerGame(engine, options);
+      const int startScene = options.scene >= 0 ? options.scene : kDefaultStartScene;
+      if (!engine.scenes().hasScene(startScene)) {
+        std::fprintf(stderr, "tarnwick: --scene: there is no scene %d\n", startScene);
+        return 2;
+      }
       engine.scenes().loadSceneNow(startScene);
-      status = options.headless ? runHeadless(engine, options) : tw::runWindowed(engine, options);
+      return 0;
+    };
+    if (options.headless) {
+      status = load();
+      if (status == 0) status = runHeadless(engine, options);
+    } else {
+      status = tw::runWindowed(engine, options, load);
     }
   }
   tw::AudioSystem::shutdown();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/audio/Synth.h"
@@ -325,13 +327,32 @@ std::shared_ptr<AudioClip> make(Sound sound) {
   return nullptr;
 }
 
+namespace {
+struct Slot {
+  std::once_flag made;
+  std::shared_ptr<AudioClip> clip;
+};
+// Never destroyed: clips may be released by static destructors in any order at exit. Each slot
+// is made once, by whichever thread asks first; a second asker waits for it.
+std::array<Slot, static_cast<size_t>(Sound::Count)>& cache() {
+  static auto* slots = new std::array<Slot, static_cast<size_t>(Sound::Count)>();
+  return *slots;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> shared(Sound sound) {
-  // Never destroyed: clips may be released by static destructors in any order at exit.
-  static auto* cache = new std::array<std::shared_ptr<AudioClip>, static_cast<size_t>(Sound::Count)>();
   size_t i = static_cast<size_t>(sound);
-  if (i >= cache->size()) return nullptr;
-  if (!(*cache)[i]) (*cache)[i] = make(sound);
-  return (*cache)[i];
+  if (i >= cache().size()) return nullptr;
+  Slot& slot = cache()[i];
+  std::call_once(slot.made, [&] { slot.clip = make(sound); });
+  return slot.clip;
+}
+
+void prepareInBackground() {
+  cache();  // made here, before a second thread can race to make it
+  std::thread([] {
+    for (size_t i = 0; i < static_cast<size_t>(Sound::Count); ++i) shared(static_cast<Sound>(i));
+  }).detach();
 }
 
 }  // namespace tw::synth

@@ -61,5 +61,8 @@ std::shared_ptr<AudioClip> make(Sound sound);
 // Made on first request and shared afterwards: scene builders ask on every load, and clips are
 // immutable, so one copy serves every source.
 std::shared_ptr<AudioClip> shared(Sound sound);
+// Starts making every shared clip on a thread of its own, so the synthesis overlaps opening the
+// window instead of delaying the first scene; shared() waits only for a clip still in the making.
+void prepareInBackground();
 
 }  // namespace tw::synth

@@ -322,6 +322,16 @@ void Renderer::render(int width, int height) {
   if (frame_ % 120 == 0) collectGarbage();
 }
 
+void Renderer::clear(int width, int height) {
+  if (!ready_) return;
+  glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glm::vec3 fog = RenderSettings::fogColor;
+  glClearColor(fog.r, fog.g, fog.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::drawSky(const Camera& camera, float aspect) {
   // At the far plane: passes only where the depth is still the cleared 1.0.
   glEnable(GL_DEPTH_TEST);
@@ -486,6 +496,22 @@ void pushQuad(std::vector<V>& out, const glm::vec3& c, const glm::vec3& ax, cons
   V d{c + ax + ay, {uv1.x, uv0.y}, color}, e{c - ax + ay, {uv0.x, uv0.y}, color};
   out.insert(out.end(), {a, b, d, a, d, e});
 }
+// A round puff inside an octagon instead of a square: the corners it leaves out were all
+// transparent, and a sixth less area is a sixth fewer blended pixels. The uvs keep the
+// square's mapping (the circle at distance 1 from the centre), so the puff looks the same.
+template <class V>
+void pushOctagon(std::vector<V>& out, const glm::vec3& c, const glm::vec3& ax,
+                 const glm::vec3& ay, uint32_t color) {
+  constexpr float kOut = 1.0823922f;  // 1 / cos(22.5 deg): the octagon's corners clear the circle
+  constexpr float kCos[8] = {1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f, 0, 0.70710678f};
+  constexpr float kSin[8] = {0, 0.70710678f, 1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f};
+  V ring[8];
+  for (int i = 0; i < 8; ++i) {
+    float x = kCos[i] * kOut, y = kSin[i] * kOut;
+    ring[i] = {c + ax * x + ay * y, {0.5f + 0.5f * x, 0.5f - 0.5f * y}, color};
+  }
+  for (int i = 1; i < 7; ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
+}
 }  // namespace
 
 void Renderer::drawShadows() {
@@ -518,8 +544,10 @@ void Renderer::drawParticles(const glm::vec3& cameraPos, const glm::vec3& right,
     const Transform& t = s->transform();
     for (const Particle& p : s->particles()) {
       glm::vec3 pos = s->settings.worldSpace ? p.position : t.transformPoint(p.position);
+      glm::vec4 color = glm::clamp(s->colorOf(p), 0.0f, 1.0f);
+      if (color.a < 0.004f) continue;  // would be discarded in every pixel
       float half = s->sizeOf(p) * 0.5f;
-      pushQuad(v, pos, right * half, up * half, packColor(glm::clamp(s->colorOf(p), 0.0f, 1.0f)));
+      pushOctagon(v, pos, right * half, up * half, packColor(color));
     }
     stats_.particles += s->aliveCount();
     drawEffects(v, 0, s->settings.additive, s->settings.additive, nullptr,

@@ -54,6 +54,8 @@ class Renderer {
 
   // Draws the frame into the current framebuffer of the given size (pixels).
   void render(int framebufferWidth, int framebufferHeight);
+  // Clears the whole framebuffer to the horizon colour: a window's first frame before any scene.
+  void clear(int framebufferWidth, int framebufferHeight);
   const RenderStats& stats() const { return stats_; }
 
   // Reads the last drawn frame back (before the buffers are swapped).

@@ -5,9 +5,9 @@ namespace tw::shaders {
 // Soft toon lighting: half-lambert squared with a gentle step, hemisphere ambient, a rim light
 // from behind the silhouette, then emission and distance fog. All of it is worked out per vertex:
 // our models are low-poly with flat faces, so per-pixel lighting looked the same and cost most of
-// the frame on software rasterisers. The fragment only multiplies the albedo and adds the rest:
-// colour = albedo * vMul + vAdd, fog folded into both. Untextured materials (nearly all) need not
-// even that: the vertex hands over the finished colour. Both are compiled twice, once with
+// the frame on software rasterisers. The fragment only multiplies the albedo and adds the rest
+// (colour = albedo * vMul + vAdd), then mixes in the fog. Untextured materials (nearly all) need
+// not even that: the vertex hands over the lit colour. Both are compiled twice, once with
 // TEXTURED defined; the renderer puts the version line first.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -31,7 +31,6 @@ uniform vec3 uAmbient;
 uniform vec3 uRimColor;
 uniform float uRimStrength;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;     // start, end
 uniform bool uFog;
 #ifdef TEXTURED
@@ -42,6 +41,7 @@ out vec2 vUv;
 #else
 out vec4 vColor;
 #endif
+out float vFog;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -57,11 +57,9 @@ void main() {
     mul = ambient + uLightColor * diffuse;
     add += uRimColor * rim;
   }
-  if (uFog) {
-    float f = clamp((distance(uCameraPos, world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    mul *= 1.0 - f;
-    add = mix(add, uFogColor, f);
-  }
+  // Fog leaves the vertex unclamped, so it still interpolates closely across a long road quad
+  // whose ends lie either side of the fog's start and end; the fragment clamps it.
+  vFog = uFog ? (distance(uCameraPos, world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) : 0.0;
 #ifdef TEXTURED
   vAlbedo = aColor * uBaseColor;
   vMul = mul;
@@ -77,6 +75,8 @@ void main() {
 
 const char* const kMeshFragment = R"(
 precision mediump float;
+in float vFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 #ifdef TEXTURED
 in vec4 vAlbedo;
@@ -86,16 +86,14 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 void main() {
   vec4 albedo = vAlbedo * texture(uTexture, vUv);
-  fragColor = vec4(albedo.rgb * vMul + vAdd, albedo.a);
+  fragColor = vec4(mix(albedo.rgb * vMul + vAdd, uFogColor, clamp(vFog, 0.0, 1.0)), albedo.a);
 }
 #else
 in vec4 vColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a); }
 #endif
 )";
 
-// The view ray is linear in screen position, so the vertex shader hands it over for interpolation;
-// unprojecting the far plane instead loses the ray to cancellation at low precision.
 // Drawn after the opaque objects at the far plane with the depth test, so it shades only the
 // pixels nothing else covers.
 const char* const kSkyVertex = R"(#version 300 es

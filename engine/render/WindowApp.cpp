@@ -50,9 +50,10 @@ class Lifecycle {
 };
 
 struct Loop {
-  Loop(Engine& e, const LaunchOptions& o) : engine(e), options(o) {}
+  Loop(Engine& e, const LaunchOptions& o, const std::function<int()>* l) : engine(e), options(o), load(l) {}
   Engine& engine;
   const LaunchOptions& options;
+  const std::function<int()>* load;
   Window window;
   Renderer renderer;
   SdlInput input;
@@ -157,6 +158,16 @@ struct Loop {
     if (!window.open("Tarnwick", options.width, options.height, !fixed)) return 1;
     if (!renderer.init()) return 1;
     resized();
+    if (load && *load) {
+      // Something on screen at once, before the scene exists; then build it and draw one frame
+      // unseen, so the driver compiles its shader variants and takes the models now, not in
+      // the first frames the player sees.
+      renderer.clear(Screen::width(), Screen::height());
+      window.swap();
+      if (int code = (*load)()) return code;
+      renderer.render(Screen::width(), Screen::height());
+      renderer.clear(Screen::width(), Screen::height());
+    }
     bool padsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (padsReady)
       for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
@@ -221,8 +232,10 @@ struct Loop {
 
 }  // namespace
 
-int runWindowed(Engine& engine, const LaunchOptions& options) {
-  Loop loop(engine, options);
+int runWindowed(Engine& engine, const LaunchOptions& options) { return runWindowed(engine, options, {}); }
+
+int runWindowed(Engine& engine, const LaunchOptions& options, const std::function<int()>& load) {
+  Loop loop(engine, options, &load);
   int code = loop.run();
   Input::reset();
   return code;
