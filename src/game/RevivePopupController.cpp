@@ -148,7 +148,9 @@ void RevivePopupController::update() {
       offer_ = Offer::Open;
     }
   }
-  if (offer_ != Offer::Closed) refreshPresentation();
+  // Only while the popup can be seen: the balance is a store read, not to be made every frame
+  // of the rest of the run.
+  if (offer_ == Offer::Open || offer_ == Offer::AwaitingAdvert) refreshPresentation();
 }
 
 void RevivePopupController::refreshPresentation() {

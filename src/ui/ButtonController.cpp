@@ -224,13 +224,17 @@ void ButtonController::shareScreenshot() {
 }
 
 void ButtonController::update() {
-  // Escape, P, back and Start: pause a run; on the pause popup, continue.
+  // Escape, P, back and Start: pause a run; on the pause popup, continue; on the game-over
+  // popup, Escape and back go home.
   if (!pauseKeyPressed() || leavingScene_) return;
   const STATE state = currentState();
   if (state == STATE::RUNNING) {
     onPauseButtonClicked();
   } else if (state == STATE::PAUSED && isPausePopupShown()) {
     onPauseMenuNoButtonClicked();
+  } else if (state == STATE::GAME_OVER && isGameoverPopupShown() &&
+             (tw::Input::getKeyDown(tw::Key::Escape) || tw::Input::getPadButtonDown(tw::PadButton::Back))) {
+    onHomeButtonClicked();  // back leaves; P and Start have nothing to pause here
   }
 }
 

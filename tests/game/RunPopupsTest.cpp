@@ -433,6 +433,7 @@ TEST(RunPopups, PlayAgainAndHomeLoadTheirSceneOnceWhateverTheTaps) {
       {"play again", &ButtonController::onRunGameClicked, false, 2, STATE::RUNNING},
       {"home", &ButtonController::onHomeButtonClicked, false, 1, STATE::MAIN_MENU},
       {"quit from pause", &ButtonController::onPauseMenuYesButtonClicked, true, 1, STATE::MAIN_MENU},
+      {"escape on the game-over popup", nullptr, false, 1, STATE::MAIN_MENU},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -444,8 +445,17 @@ TEST(RunPopups, PlayAgainAndHomeLoadTheirSceneOnceWhateverTheTaps) {
       r.crashIntoGameOver();
     }
     ButtonController* buttons = r.buttons;
-    (buttons->*c.tap)();
-    (buttons->*c.tap)();  // a second tap before the scene goes
+    if (c.tap) {
+      (buttons->*c.tap)();
+      (buttons->*c.tap)();  // a second tap before the scene goes
+    } else {
+      for (int i = 0; i < 2; ++i) {  // Escape twice
+        tw::Input::injectKey(tw::Key::Escape, true);
+        r.h.step();
+        tw::Input::injectKey(tw::Key::Escape, false);
+        r.h.step();
+      }
+    }
     r.wait(1.0f);
     auto texts = r.h.log().texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Start game"), c.runsStarted);
