@@ -349,8 +349,14 @@ void Renderer::drawSky(const Camera& camera, float aspect) {
   glUniform3fv(skyProgram_->loc("uUp"), 1, glm::value_ptr(up));
   glUniform3fv(skyProgram_->loc("uHorizon"), 1, glm::value_ptr(RenderSettings::fogColor));
   glUniform3fv(skyProgram_->loc("uTop"), 1, glm::value_ptr(RenderSettings::skyColor));
+  // Rays below the horizon get the horizon colour, which the frame was cleared to: with the
+  // camera level (no roll) the sky need only cover the screen above the horizon line.
+  float bottom = -1.0f;
+  if (std::abs(right.y) < 1e-4f * glm::length(right) && up.y > 1e-6f)
+    bottom = std::clamp(-forward.y / up.y - 4.0f / float(height_), -1.0f, 1.0f);
+  glUniform1f(skyProgram_->loc("uBottom"), bottom);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
 }

@@ -100,9 +100,11 @@ const char* const kSkyVertex = R"(#version 300 es
 uniform vec3 uForward;
 uniform vec3 uRight;  // scaled by tan(half fov) * aspect
 uniform vec3 uUp;     // scaled by tan(half fov)
+uniform float uBottom;  // screen y (-1..1) below which every ray points down: the cleared horizon colour
 out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // A strip across the screen from uBottom to the top.
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? 1.0 : uBottom);
   vRay = uForward + uRight * p.x + uUp * p.y;
   gl_Position = vec4(p, 1.0, 1.0);
 }
