@@ -495,13 +495,6 @@ void Renderer::drawEffects(const std::vector<EffectVertex>& v, int mode, bool fo
 }
 
 namespace {
-template <class V>
-void pushQuad(std::vector<V>& out, const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, uint32_t color,
-              glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1}) {
-  V a{c - ax - ay, {uv0.x, uv1.y}, color}, b{c + ax - ay, {uv1.x, uv1.y}, color};
-  V d{c + ax + ay, {uv1.x, uv0.y}, color}, e{c - ax + ay, {uv0.x, uv0.y}, color};
-  out.insert(out.end(), {a, b, d, a, d, e});
-}
 // A round puff inside an octagon instead of a square: the corners it leaves out were all
 // transparent, and a sixth less area is a sixth fewer blended pixels. The uvs keep the
 // square's mapping (the circle at distance 1 from the centre), so the puff looks the same.
@@ -532,7 +525,7 @@ void Renderer::drawShadows() {
     float r = s->currentRadius();
     Bounds b{c, glm::vec3(2 * r, 0.1f, 2 * r)};
     if (!frustum.intersects(b)) continue;
-    pushQuad(v, c, glm::vec3(r, 0, 0), glm::vec3(0, 0, r), packColor({0.10f, 0.12f, 0.22f, a}));
+    pushOctagon(v, c, glm::vec3(r, 0, 0), glm::vec3(0, 0, r), packColor({0.10f, 0.12f, 0.22f, a}));
   }
   drawEffects(v, 0, true, false, nullptr);
 }
