@@ -123,13 +123,17 @@ void TouchController::detectKeys() {
 void TouchController::report(float dx, float dy) {
   swipeDetectListner* l = listener();
   if (!l) return;
+  int dir = 0;
   if (std::fabs(dy) > std::fabs(dx)) {
+    dir = dy > 0 ? 2 : 3;
     if (dy > 0) l->onSwipeUp();
     else l->onSwipeDown();
   } else {
+    dir = dx > 0 ? 0 : 1;
     if (dx > 0) l->onSwipeRight();
     else l->onSwipeLeft();
   }
+  if (!swiped.empty()) swiped(dir);
 }
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace tw {
@@ -45,6 +46,8 @@ class TouchController : public tw::Component {
   float dragStartTime = 0.0f;           // game seconds at the touch-down
   bool isSwipping = false;              // armed from touch-down until a swipe or the touch ends
   swipeDetectListner* mswipeDetectListner = nullptr;  // not owned
+  // Every reported swipe, after the listener: 0 right, 1 left, 2 up, 3 down (the crash replay).
+  tw::Event<int> swiped;
 
   // One listener; a later registration replaces the earlier one.
   void setSwipeListener(swipeDetectListner* listner);

@@ -21,6 +21,8 @@
 #include "src/game/PausePopupController.h"
 #include "src/game/RevivePopupController.h"
 #include "src/game/ScoreController.h"
+#include "src/game/replay/CrashReplay.h"
+#include "src/ui/AudioManager.h"
 #include "src/ui/ButtonController.h"
 #include "src/ui/Theme.h"
 
@@ -216,11 +218,23 @@ void buildOverlay(ButtonController& buttons) {
   buttons.achievementAchievedAudioSource = &sound(*overlay, tw::synth::Sound::SuccessFanfare, 0.8f);
 }
 
+// The popups' "Replay": plays the crash again (once a crash is recorded, and while `open` says yes).
+void replayButton(tw::GameObject* card, const char* name, LevelManager& level, vec2 position, vec2 size,
+                  std::function<bool()> open) {
+  tw::Ref<LevelManager> lm(&level);
+  theme::button(card, name, "Replay", {0.5f, 0.0f}, position, size, Style::Secondary, [lm, open] {
+    CrashReplay* replay = lm ? lm->gameObject().getComponent<CrashReplay>() : nullptr;
+    if (!replay || !replay->hasCrash() || replay->isPlaying() || (open && !open())) return;
+    playClick();
+    replay->play();
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Revive popup: layer 1 runs the countdown ("revive_progress", speed "progress_bar_speed").
 
 void buildRevivePopup(tw::GameObject* canvas, LevelManager& level, ButtonController& buttons, tw::Ref<ButtonController> self) {
-  const vec2 card{900.0f, 1100.0f};
+  const vec2 card{900.0f, 1250.0f};
   theme::PopupParts parts = theme::popup(canvas, "revive_popup", ButtonController::kReviveShow, card, "Keep running?");
   auto controller = tw::Popup::controller(ButtonController::kReviveShow);
   controller->addFloat(ButtonController::kProgressBarSpeed, 1.0f);
@@ -258,6 +272,9 @@ void buildRevivePopup(tw::GameObject* canvas, LevelManager& level, ButtonControl
                                   {820.0f, 60.0f}, type::kSmall, colour::kInkMuted);
   noVideo.gameObject().setActive(false);
   revive.noVideoText = &noVideo;
+  tw::Ref<RevivePopupController> offer(&revive);
+  replayButton(c, run_canvas::kReviveReplayButton, level, {0.0f, 1075.0f}, {520.0f, 125.0f},
+               [offer] { return offer && offer->isOfferOpen(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -339,12 +356,13 @@ void buildGameoverPopup(tw::GameObject* canvas, LevelManager& level, ButtonContr
   theme::button(c, run_canvas::kPlayAgainButton, "Play again", {0.5f, 0.0f}, {0.0f, 1020.0f}, {820.0f, 170.0f},
                 Style::Primary, [self] { if (self) self->onRunGameClicked(); }, tw::Icon::Play);
   const float row = 1240.0f;
-  theme::iconButton(c, run_canvas::kHomeButton, tw::Icon::Home, {0.5f, 0.0f}, {-260.0f, row}, Style::Neutral,
+  theme::iconButton(c, run_canvas::kHomeButton, tw::Icon::Home, {0.5f, 0.0f}, {-330.0f, row}, Style::Neutral,
                     [self] { if (self) self->onHomeButtonClicked(); });
-  theme::iconButton(c, run_canvas::kLeaderboardButton, tw::Icon::Leaderboard, {0.5f, 0.0f}, {0.0f, row}, Style::Secondary,
+  theme::iconButton(c, run_canvas::kLeaderboardButton, tw::Icon::Leaderboard, {0.5f, 0.0f}, {-110.0f, row}, Style::Secondary,
                     [self] { if (self) self->onLeaderBoardButtonClciked(); });
-  theme::iconButton(c, run_canvas::kShareButton, tw::Icon::Share, {0.5f, 0.0f}, {260.0f, row}, Style::Secondary,
+  theme::iconButton(c, run_canvas::kShareButton, tw::Icon::Share, {0.5f, 0.0f}, {110.0f, row}, Style::Secondary,
                     [self] { if (self) self->onShareButtonClicked(); });
+  replayButton(c, run_canvas::kGameoverReplayButton, level, {330.0f, row}, {230.0f, metric::kIconButton}, {});
 
   tw::GameObject* sounds = tw::GameObject::create("gameover_sounds", &parts.root->transform());
   popup.gameoverSuccessAudio = &sound(*sounds, tw::synth::Sound::SuccessFanfare, 0.7f);
@@ -401,6 +419,7 @@ void buildRunCanvas(LevelManager& level) {
   buildRevivePopup(popups, level, buttons, self);
   buildGameoverPopup(popups, level, buttons, self);
   buildPausePopup(popups, level, buttons, self);
+  buildCrashReplay(level, popups);
 }
 
 }  // namespace tarnwick

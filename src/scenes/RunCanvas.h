@@ -21,6 +21,8 @@ inline constexpr const char* kShareButton = "share_button";
 inline constexpr const char* kLeaderboardButton = "leaderboard_button";
 inline constexpr const char* kContinueButton = "pause_continue_button";
 inline constexpr const char* kQuitButton = "pause_quit_button";
+inline constexpr const char* kReviveReplayButton = "revive_replay_button";
+inline constexpr const char* kGameoverReplayButton = "gameover_replay_button";
 }  // namespace run_canvas
 
 void buildRunCanvas(LevelManager& level);
