@@ -103,6 +103,7 @@ TEST(CrashReplay, TheLastFrameShowsTheCrashFramePlacementsAndATapPutsEverythingB
   EXPECT_GT(crashFrame.itemCount, 1);
   const glm::vec3 childBefore = r.child().position();
   const glm::vec3 cameraBefore = r.level->transform().position();
+  const int candiesBefore = r.level->getGameStat().candyCount;
 
   r.replay->play();
   r.h.step();
@@ -128,6 +129,7 @@ TEST(CrashReplay, TheLastFrameShowsTheCrashFramePlacementsAndATapPutsEverythingB
   EXPECT_LT(glm::distance(r.level->transform().position(), cameraBefore), 0.5f);  // the follow goes on from there
   EXPECT_TRUE(r.replay->popupCanvas->activeInHierarchy());
   EXPECT_EQ(r.state(), STATE::GAME_OVER);
+  EXPECT_EQ(r.level->getGameStat().candyCount, candiesBefore);  // nothing picked up twice
 }
 
 TEST(CrashReplay, ASwipeHalfASecondBeforeTheCrashIsDrawnHalfASecondBeforeTheEnd) {

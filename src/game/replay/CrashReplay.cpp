@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -249,6 +250,15 @@ void CrashReplay::play() {
   if (tw::GameObject* parent = level->mObstracleTransform.get())
     for (tw::Transform* t : parent->transform().children()) resolve(&t->gameObject());
 
+  // The child passes back through what it met: its capsule sits the replay out, so no candy or
+  // power-up is taken twice.
+  animatorState_.clear();
+  if (tw::Animator* a = characterAnimator()) animatorState_ = a->currentStateName(0);
+  if (tw::GameObject* c = characterObject()) {
+    capsule_ = c->getComponent<tw::CharacterController>();
+    capsuleWasEnabled_ = capsule_ && capsule_->enabled();
+    if (capsule_) capsule_->setEnabled(false);
+  }
   follow_ = level->gameObject().getComponent<FollowCamera>();
   followWasEnabled_ = follow_ && follow_->enabled();
   if (follow_) follow_->setEnabled(false);
@@ -276,8 +286,8 @@ void CrashReplay::stop() {
     if (tw::GameObject* go = s.object.get()) setPose(go->transform(), s.pose);
   saved_.clear();
   resolved_.clear();
-  if (tw::Animator* a = characterAnimator(); a && buffer_->frameCount() > 0)
-    a->play(buffer_->stateName(buffer_->newest().state), 0);
+  if (tw::Animator* a = characterAnimator(); a && !animatorState_.empty()) a->play(animatorState_, 0);
+  if (capsule_ && capsuleWasEnabled_) capsule_->setEnabled(true);
   if (follow_ && followWasEnabled_) follow_->setEnabled(true);
   if (LevelManager* level = mLevelManager.get())
     if (ButtonController* b = level->mButtonController.get())

@@ -27,6 +27,7 @@
 
 namespace tw {
 class Animator;
+class CharacterController;
 class GameObject;
 class Image;
 class Text;
@@ -166,6 +167,9 @@ class CrashReplay : public tw::Component {
   tw::Ref<tw::GameObject> bus_;
   double busLookup_ = -10.0;
   tw::Ref<FollowCamera> follow_;
+  tw::Ref<tw::CharacterController> capsule_;
+  bool capsuleWasEnabled_ = false;
+  std::string animatorState_;
   bool followWasEnabled_ = false;
   float countdownSpeed_ = 1.0f;
   int touchesAtStart_ = 0;
