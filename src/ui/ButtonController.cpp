@@ -1,3 +1,4 @@
+#include "src/game/replay/CrashReplay.h"
 #include "src/ui/ButtonController.h"
 
 #include "engine/animation/Animator.h"
@@ -227,6 +228,9 @@ void ButtonController::update() {
   // Escape, P, back and Start: pause a run; on the pause popup, continue; on the game-over
   // popup, Escape and back go home.
   if (!pauseKeyPressed() || leavingScene_) return;
+  if (const CrashReplay* replay = mLevelManager ? mLevelManager->gameObject().getComponent<CrashReplay>() : nullptr;
+      replay && replay->holdsKeys())
+    return;  // the key ends the replay, nothing else
   const STATE state = currentState();
   if (state == STATE::RUNNING) {
     onPauseButtonClicked();

@@ -184,6 +184,23 @@ TEST(CrashReplay, AReplayDuringTheReviveOfferDoesNotLetTheCountdownRunOut) {
   ASSERT_TRUE(r.h.stepUntil([&] { return !revive->isOfferOpen(); }, 60 * 6));
 }
 
+TEST(CrashReplay, EscapeOnAGameOverReplayEndsTheReplayAndDoesNotLeaveTheRun) {
+  ReplayRun r;
+  r.h.advance(2.0f);
+  r.level->getGameStat().hasRevived = true;
+  r.crash();
+  ASSERT_TRUE(r.h.stepUntil([&] { return r.buttons->isGameoverPopupShown(); }, 120));
+  r.replay->play();
+  r.h.advance(1.0f);
+  tw::Input::injectKey(tw::Key::Escape, true);
+  r.h.step();
+  tw::Input::injectKey(tw::Key::Escape, false);
+  r.h.advance(1.0f);
+  EXPECT_FALSE(r.replay->isPlaying());
+  EXPECT_TRUE(r.buttons->isGameoverPopupShown());
+  EXPECT_EQ(r.h.engine().activeScene().buildIndex(), 1);
+}
+
 TEST(CrashReplay, NothingToReplayBeforeACrashAndARevivedRunStartsAfresh) {
   ReplayRun r;
   r.h.advance(1.0f);

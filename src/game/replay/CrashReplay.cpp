@@ -279,9 +279,12 @@ void CrashReplay::play() {
   applyShown();
 }
 
+bool CrashReplay::holdsKeys() const { return playing_ || endedAtFrame_ == tw::Time::frameCount(); }
+
 void CrashReplay::stop() {
   if (!playing_) return;
   playing_ = false;
+  endedAtFrame_ = tw::Time::frameCount();
   for (const Saved& s : saved_)
     if (tw::GameObject* go = s.object.get()) setPose(go->transform(), s.pose);
   saved_.clear();

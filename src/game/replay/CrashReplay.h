@@ -123,6 +123,9 @@ class CrashReplay : public tw::Component {
   // Whether a crash has been recorded (the popups offer Replay only then).
   bool hasCrash() const { return hasCrash_; }
   bool isPlaying() const { return playing_; }
+  // The replay takes the keys while it plays and in the frame a key ended it, so that key does
+  // not also act on the popup behind it.
+  bool holdsKeys() const;
   void play();
   void stop();
 
@@ -173,6 +176,7 @@ class CrashReplay : public tw::Component {
   bool followWasEnabled_ = false;
   float countdownSpeed_ = 1.0f;
   int touchesAtStart_ = 0;
+  int64_t endedAtFrame_ = -1;
   std::vector<std::pair<int, float>> nearScratch_;
 };
 
