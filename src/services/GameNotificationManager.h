@@ -17,6 +17,9 @@ class GameNotificationManager {
   virtual void createNotification(const std::string& title, const std::string& message,
                                   DeliveryTime deliveryTime) = 0;
   virtual void cancelNotificationIfDelivered(int identifier) = 0;
+
+ protected:
+  GameNotificationManager() = default;
 };
 
 // A delivery time as the log lines show it: local date and time, "2026-12-30 11:08:53".
