@@ -248,6 +248,7 @@ GameStartController* buildStartSequence(LevelManager& level, SchoolBusController
   bell.clip = tw::synth::shared(tw::synth::Sound::SchoolBell);
   bell.volume = 0.9f;
   controller.mAudioSourceBell = &bell;
+  if (!tw::Engine::instance().templates().has(kGoCueTemplate)) registerGoCueTemplate(tw::Engine::instance().templates());
   controller.goCuePrefab = kGoCueTemplate;
   level.mGameStartController = &controller;
   return &controller;

@@ -366,6 +366,11 @@ void registerTrackTemplates(tw::Templates& templates) {
   });
   templates.add(kVolumetricFogTemplate, buildFog);
   templates.add(kCandyBonusTextTemplate, buildBonusText);
+  registerGoCueTemplate(templates);
+}
+
+void registerGoCueTemplate(tw::Templates& templates) {
+  tw::AnimationEvents::add<CandyBonusBubbleText>("onAnimationComplete", &CandyBonusBubbleText::onAnimationComplete);
   templates.add(kGoCueTemplate, buildGoCue);
 }
 

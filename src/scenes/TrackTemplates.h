@@ -22,5 +22,7 @@ inline constexpr const char* kGoCueTemplate = "go_cue";  // "Go!" over the child
 std::vector<std::string> trackPowerTemplates();
 
 void registerTrackTemplates(tw::Templates& templates);
+// Only the "Go!" cue: the start sequence shows it on any road, with or without the track.
+void registerGoCueTemplate(tw::Templates& templates);
 
 }  // namespace tarnwick

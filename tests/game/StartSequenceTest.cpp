@@ -8,7 +8,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/WorldText.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameStartController.h"
 #include "src/game/LevelManager.h"
@@ -57,7 +60,15 @@ class StartSequence : public ::testing::Test {
          [this] { return bus->mExhaustParticleSystem->gameObject().activeSelf(); }},
         {"bus pulls out", GameStartController::kSequenceLength, [this] { return bus->laneIndex() == 0; }},
         {"running", GameStartController::kSequenceLength, [this] { return state() == STATE::RUNNING; }},
+        {"go cue", GameStartController::kSequenceLength, [this] { return goCueOverTheChild(); }},
     };
+  }
+  // The "Go!" shown over the child's head.
+  bool goCueOverTheChild() const {
+    const float head = child()->mCharacterController->bounds().max().y;
+    for (tw::WorldText* t : tw::RenderRegistry<tw::WorldText>::all())
+      if (t->isActiveAndEnabled() && t->text == "Go!" && t->transform().position().y > head) return true;
+    return false;
   }
   // Steps through the sequence frame by frame, noting the game time each step is first seen.
   void watch(std::vector<Step>& list, float until, const std::function<void()>& eachFrame = {}) {

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/WorldText.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/scenes/TrackTemplates.h"
@@ -109,6 +110,24 @@ TEST_F(MagnetTest, BonusLabelShowsPlusCountTravelsWithTheCameraAndRemovesItself)
   EXPECT_NEAR(glm::distance(label->transform().position() - cam->transform().position(), glm::vec3(1, 2, 8)), 0.0f, 0.1f);
   s.runFor(1.3f);  // the pop-up clip's end event
   EXPECT_FALSE(ref);
+}
+
+TEST_F(MagnetTest, AStreakShowsItsBonusOverTheChildsHeadNotAtTheCandy) {
+  registerTrackTemplates(s.engine().templates());
+  s.level().consecutiveCandyCollectBonusPrefab = kCandyBonusTextTemplate;
+  s.runFor(3.0f);
+  const glm::vec3 waist = s.runner().transform().position() + glm::vec3(0.0f, 0.7f, 0.3f);
+  for (int i = 0; i < 9; ++i) {
+    s.level().onNewCandyAcquired(tw::GameObject::create("candy", waist));
+    s.step();
+  }
+  const CandyBonusBubbleText* shown = nullptr;
+  for (tw::WorldText* t : tw::RenderRegistry<tw::WorldText>::all())
+    if (t->text == "+5") shown = t->gameObject().getComponentInParent<CandyBonusBubbleText>();
+  ASSERT_NE(shown, nullptr);
+  const float head = s.runner().mCharacterController->bounds().max().y;
+  EXPECT_GT(shown->transform().position().y, head);
+  EXPECT_NEAR(shown->transform().position().x, waist.x, 0.5f);
 }
 
 }  // namespace
