@@ -188,12 +188,11 @@ void LevelManager::onNewCandyAcquired(tw::GameObject* candy) {
 }
 
 glm::vec3 LevelManager::bonusTextPosition(const glm::vec3& candy, const CharacterBasicController* character) {
-  // At the candy it would sit behind the child's legs: lift it clear of his head, where the
-  // camera behind and above him sees it whole.
-  glm::vec3 at = candy;
-  if (character && character->mCharacterController)
-    at.y = std::max(at.y, character->mCharacterController->bounds().max().y + kBonusTextAboveHead);
-  return at;
+  // At the candy it would sit behind the child's legs, or off to the side for a candy the magnet
+  // pulled in: put it straight over his head, where the camera behind and above him sees it whole.
+  if (!character || !character->mCharacterController) return candy;
+  const tw::Bounds b = character->mCharacterController->bounds();
+  return {b.center.x, std::max(candy.y, b.max().y + kBonusTextAboveHead), b.center.z};
 }
 
 void LevelManager::showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count) {

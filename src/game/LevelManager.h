@@ -78,7 +78,7 @@ class LevelManager : public tw::Component {
   void onGameOver();
   void onNewCandyAcquired(tw::GameObject* candy);
   void showCandyBonusTextBubbleEfect(const glm::vec3& pos, int count);
-  // Where a streak's "+N" shows: over the child's head, above the candy that paid it.
+  // Where a streak's "+N" shows: over the child's head (at the candy without a child).
   static glm::vec3 bonusTextPosition(const glm::vec3& candy, const CharacterBasicController* character);
   void onCharacterDistanceChange(float distance);
   void resetData();

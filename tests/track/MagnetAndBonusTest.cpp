@@ -116,9 +116,10 @@ TEST_F(MagnetTest, AStreakShowsItsBonusOverTheChildsHeadNotAtTheCandy) {
   registerTrackTemplates(s.engine().templates());
   s.level().consecutiveCandyCollectBonusPrefab = kCandyBonusTextTemplate;
   s.runFor(3.0f);
-  const glm::vec3 waist = s.runner().transform().position() + glm::vec3(0.0f, 0.7f, 0.3f);
+  // The last candies come in from the next lane, as the magnet pulls them.
+  const glm::vec3 child = s.runner().transform().position();
   for (int i = 0; i < 9; ++i) {
-    s.level().onNewCandyAcquired(tw::GameObject::create("candy", waist));
+    s.level().onNewCandyAcquired(tw::GameObject::create("candy", child + glm::vec3(i < 6 ? 0.0f : 1.6f, 0.7f, 0.3f)));
     s.step();
   }
   const CandyBonusBubbleText* shown = nullptr;
@@ -127,7 +128,7 @@ TEST_F(MagnetTest, AStreakShowsItsBonusOverTheChildsHeadNotAtTheCandy) {
   ASSERT_NE(shown, nullptr);
   const float head = s.runner().mCharacterController->bounds().max().y;
   EXPECT_GT(shown->transform().position().y, head);
-  EXPECT_NEAR(shown->transform().position().x, waist.x, 0.5f);
+  EXPECT_NEAR(shown->transform().position().x, s.runner().transform().position().x, 0.05f);
 }
 
 }  // namespace
