@@ -68,6 +68,7 @@ GameObject* AdvertCard::open(LocalAdsService& ads) {
                               if (svc) svc->closeAdvert();
                             },
                             Icon::Close);
+  close.gameObject().setName(kCloseButton);
   close.gameObject().getComponent<RectTransform>()->pivot = {1, 0};
   self.closeButton_ = &close.gameObject();
   self.refresh();

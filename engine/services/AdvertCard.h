@@ -16,6 +16,9 @@ class Text;
 
 class AdvertCard : public Component {
  public:
+  // The close button's object name, for tools that close an advert as a person would.
+  static constexpr const char* kCloseButton = "advert_close";
+
   // Builds the card as a new root object driven by ads.
   static GameObject* open(LocalAdsService& ads);
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/AdvertCard.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -170,6 +171,9 @@ bool Autopilot::tapThroughPopups() {
     tapFinger_ = -1;
     return true;
   }
+  // An advert over the popups (the interstitial at game over, in a window): close it as a
+  // player would, once its close button shows.
+  if (tapButton(tw::AdvertCard::kCloseButton)) return true;
   tw::GameObject* cam = tw::GameObject::findWithTag("MainCamera");
   LevelManager* level = cam ? cam->getComponent<LevelManager>() : nullptr;
   ButtonController* buttons = level ? level->mButtonController.get() : nullptr;

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/Time.h"
+#include "engine/services/AdvertCard.h"
+#include "engine/services/LocalAdsService.h"
 #include "src/autopilot/Autopilot.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -224,6 +226,31 @@ TEST(BotOnTheTrack, GoesRoundThePopupsRevivingWhenItCanAndAlternatingPlayAgainAn
                                              "home_button", "run_button"};
   ASSERT_GE(taps.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(taps.begin(), taps.begin() + 5), expected);
+}
+
+TEST(BotOnTheTrack, ClosesTheAdvertAtGameOverAsAPlayerWouldBeforeAnsweringThePopup) {
+  // In a window nobody scripts the viewer: the interstitial's card stays up until its close
+  // button is tapped, and a bot that only knew the popups would wait behind it for ever.
+  GameHarness h(2);
+  h.store().setInt("tutorial_shown", 30);
+  h.store().setInt("candy_count", 0);  // no revive: the countdown runs out
+  tw::LaunchOptions options = h.launchOptions();
+  options.autopilot = true;
+  options.autopilotErrors = 1.0f;
+  registerGame(h.engine(), options);
+  h.loadScene(0);
+  auto* ads = dynamic_cast<tw::LocalAdsService*>(tw::AdsService::instance());
+  ASSERT_NE(ads, nullptr);
+  ads->scriptedViewer.reset();  // a person at the card
+  std::vector<std::string> taps;
+  for (int i = 0; i < 60 * 120 && taps.size() < 3; ++i) {
+    h.step();
+    for (const tw::LogCapture::Line& line : h.log().lines())
+      if (line.text.starts_with("Autopilot: tap ")) taps.push_back(line.text.substr(15));
+    h.log().clear();
+  }
+  const std::vector<std::string> expected = {"run_button", tw::AdvertCard::kCloseButton, "play_again_button"};
+  EXPECT_EQ(taps, expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/AdvertCard.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalLeaderboardService.h"
 #include "engine/services/LocalPurchaseService.h"
@@ -55,7 +56,7 @@ TEST_F(OverlayFixture, AdvertCardOffersCloseOnlyAfterItsDelay) {
   ads.showRewardedVideo("unit");
   step(0.2f);
   ASSERT_NE(overlay("AdvertCard"), nullptr);
-  Button* close = button("AdvertCard", "button");
+  Button* close = button("AdvertCard", AdvertCard::kCloseButton);
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->gameObject().activeSelf());
   step(ads.closeButtonDelay);
