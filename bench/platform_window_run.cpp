@@ -1,7 +1,8 @@
 // A fixed, seeded autopilot run of the game in a window (SDL's offscreen driver unless
 // SDL_VIDEODRIVER says otherwise), measured from outside by the preloaded present probe:
 //   CPU per presented frame (every thread, getrusage), frames over twice the median frame,
-//   peak memory (VmHWM), resident size early and late in the run, exec -> first presented frame.
+//   peak memory (VmHWM), resident size early and late in the run, exec -> first and second
+//   presented frames.
 // Give a second binary (--against) to run the two interleaved, so both see the same machine load.
 //
 //   bench_platform_window_run [--app PATH] [--against PATH] [--runs 3] [--seconds 60] [--seed 7]
@@ -25,7 +26,7 @@
 namespace {
 
 struct Run {
-  double cpuPerFrameMs = 0, steadyCpuPerFrameMs = 0, medianFrameMs = 0, firstFrameMs = 0;
+  double cpuPerFrameMs = 0, steadyCpuPerFrameMs = 0, medianFrameMs = 0, firstFrameMs = 0, secondFrameMs = 0;
   int frames = 0, slowFrames = 0;
   long hwmKb = 0, earlyRssKb = 0, lateRssKb = 0;
   bool ok = false;
@@ -84,6 +85,8 @@ Run runOnce(const std::string& app, const std::vector<std::string>& args, const 
   if (presents.empty()) return r;
   r.frames = int(presents.size());
   r.firstFrameMs = presents.front() - start;
+  // A build that shows a plain frame before loading draws its first scene frame second.
+  r.secondFrameMs = presents.size() > 1 ? presents[1] - start : 0;
   r.cpuPerFrameMs = cpu / r.frames;
   r.steadyCpuPerFrameMs = r.frames > 1 ? (cpu - cpuFirst) / (r.frames - 1) : 0;
   std::vector<double> gaps;
@@ -105,9 +108,9 @@ Run runOnce(const std::string& app, const std::vector<std::string>& args, const 
 
 void printRun(const char* label, int i, const Run& r) {
   std::printf("%-7s run %d: frames=%d cpu_ms_per_frame=%.2f steady_cpu_ms_per_frame=%.2f median_frame_ms=%.2f "
-              "slow_frames=%d first_frame_ms=%.1f peak_kb=%ld rss_kb_early=%ld rss_kb_late=%ld\n",
+              "slow_frames=%d first_frame_ms=%.1f second_frame_ms=%.1f peak_kb=%ld rss_kb_early=%ld rss_kb_late=%ld\n",
               label, i, r.frames, r.cpuPerFrameMs, r.steadyCpuPerFrameMs, r.medianFrameMs, r.slowFrames,
-              r.firstFrameMs, r.hwmKb, r.earlyRssKb, r.lateRssKb);
+              r.firstFrameMs, r.secondFrameMs, r.hwmKb, r.earlyRssKb, r.lateRssKb);
   std::fflush(stdout);
 }
 
@@ -126,6 +129,7 @@ void summarise(const char* label, const std::vector<Run>& runs) {
   summary(label, runs, "steady_cpu_ms_per_frame", [](const Run& r) { return r.steadyCpuPerFrameMs; });
   summary(label, runs, "slow_frames", [](const Run& r) { return r.slowFrames; });
   summary(label, runs, "first_frame_ms", [](const Run& r) { return r.firstFrameMs; });
+  summary(label, runs, "second_frame_ms", [](const Run& r) { return r.secondFrameMs; });
   summary(label, runs, "peak_kb", [](const Run& r) { return r.hwmKb; });
   summary(label, runs, "rss_growth_kb", [](const Run& r) { return r.lateRssKb - r.earlyRssKb; });
 }
