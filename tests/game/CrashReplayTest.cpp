@@ -98,8 +98,9 @@ TEST(CrashReplay, TheLastFrameShowsTheCrashFramePlacementsAndATapPutsEverythingB
   EXPECT_NEAR(crashFrame.time, tw::Time::timeAsDouble(), 1e-6);
   // The recording covers the last 4 s, no more.
   EXPECT_LE(crashFrame.time - r.replay->buffer().frame(0).time, CrashReplay::kKeepSeconds + 1e-3);
-  if (ranFor > CrashReplay::kKeepSeconds + 0.1)
+  if (ranFor > CrashReplay::kKeepSeconds + 0.1) {
     EXPECT_NEAR(crashFrame.time - r.replay->buffer().frame(0).time, CrashReplay::kKeepSeconds, 0.05);
+  }
   EXPECT_GT(crashFrame.itemCount, 1);
   const glm::vec3 childBefore = r.child().position();
   const glm::vec3 cameraBefore = r.level->transform().position();
@@ -116,7 +117,9 @@ TEST(CrashReplay, TheLastFrameShowsTheCrashFramePlacementsAndATapPutsEverythingB
   for (int k = 0; k < crashFrame.itemCount; ++k) {
     const CrashReplayBuffer::Item& item = crashFrame.items[static_cast<size_t>(k)];
     for (tw::Transform* t : r.level->mObstracleTransform->transform().children())
-      if (t->gameObject().instanceId() == item.id) EXPECT_LT(glm::distance(t->position(), item.pose.position), 1e-4f);
+      if (t->gameObject().instanceId() == item.id) {
+        EXPECT_LT(glm::distance(t->position(), item.pose.position), 1e-4f);
+      }
   }
   ASSERT_TRUE(r.replay->impactMarker3d);
   EXPECT_TRUE(r.replay->impactMarker3d->activeInHierarchy());
