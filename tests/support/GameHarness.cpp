@@ -5,12 +5,16 @@
 #include "engine/platform/Input.h"
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
+#include "src/scenes/GameSetup.h"
 
 namespace tarnwick::testing {
 
 GameHarness::GameHarness(uint32_t seed) : HeadlessHarness(Options{1.0f / 60.0f, seed, false}) {
   tw::Time::setTimeScale(1.0f);
   defineGameLayers();
+  // Every harness starts from the app's own scene options, whatever a test before it in the same
+  // process left there; a test that wants others sets them after this.
+  gameSceneOptions() = GameSceneOptions{};
 }
 
 GameManager& GameHarness::gameManager() {
