@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -16,32 +13,18 @@
 #include "engine/platform/Paths.h"
 #include "src/achievements/AchievementController.h"
 #include "src/achievements/AchievementToJSON.h"
+#include "bench/support/ScratchDataDir.h"
 
 using namespace tarnwick;
 
 namespace {
-
-struct ScratchData {
-  ScratchData() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tw-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
-    tw::Paths::setDataDir(path);
-    tw::KeyValueStore::shared().open(path + "/settings.sqlite");
-  }
-  ~ScratchData() {
-    tw::KeyValueStore::shared().close();
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 AchievementsArray authored() {
   return loadAuthoredAchievements(tw::Paths::assetPath("data/achievements.json"));
 }
 
 void BM_CheckWithNothingToGrant(benchmark::State& state) {
-  ScratchData dir;
+  bench::ScratchDataDir data("achievements-bench");
   tw::Engine engine;
   auto& goals = tw::GameObject::create("goals")->addComponent<AchievementController>();
   goals.achievementArray = authored();
@@ -51,14 +34,14 @@ void BM_CheckWithNothingToGrant(benchmark::State& state) {
 BENCHMARK(BM_CheckWithNothingToGrant)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveTheList(benchmark::State& state) {
-  ScratchData dir;
+  bench::ScratchDataDir data("achievements-bench");
   const AchievementsArray list = authored();
   for (auto _ : state) AchievementToJSON().saveCurrentAchievementArrayToJSON(list);
 }
 BENCHMARK(BM_SaveTheList)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTheList(benchmark::State& state) {
-  ScratchData dir;
+  bench::ScratchDataDir data("achievements-bench");
   AchievementToJSON().saveCurrentAchievementArrayToJSON(authored());
   for (auto _ : state) {
     AchievementsArray list;

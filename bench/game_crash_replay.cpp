@@ -21,17 +21,14 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/GameSetup.h"
+#include "bench/support/ScratchDataDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kStep = 1.0f / 60.0f;
 
 void BM_RecordOneFrame(benchmark::State& state) {
-  fs::path dir = fs::temp_directory_path() / ("tarnwick-replay-bench-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  tw::Paths::setDataDir(dir.string());
-  tw::KeyValueStore::shared().open((dir / "settings.sqlite").string());
+  tarnwick::bench::ScratchDataDir data("replay-bench");
   tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
   tw::Random::seed(11);
   {
@@ -54,9 +51,6 @@ void BM_RecordOneFrame(benchmark::State& state) {
     state.counters["items_per_frame"] = replay->buffer().newest().itemCount;
     state.counters["ring_bytes"] = static_cast<double>(tarnwick::CrashReplayBuffer::byteSize());
   }
-  tw::KeyValueStore::shared().close();
-  tw::Paths::setDataDir("");
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_RecordOneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -29,10 +29,10 @@
 #include "src/scenes/GameSetup.h"
 #include "src/scenes/TrackShapes.h"
 #include "src/track/RecycleMesh.h"
+#include "bench/support/ScratchDataDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace shapes = tarnwick::track_shapes;
 using tarnwick::CharacterBasicController;
 
@@ -98,10 +98,7 @@ class Driver {
 void BM_TrackTenMinuteRun(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0) * 60);
   for (auto _ : state) {
-    fs::path dir = fs::temp_directory_path() / ("tarnwick-track-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    tw::Paths::setDataDir(dir.string());
-    tw::KeyValueStore::shared().open((dir / "settings.sqlite").string());
+    tarnwick::bench::ScratchDataDir data("track-bench");
     // A returning player: the swipe hints, which wait for a swipe, were seen on an earlier run.
     tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
     tw::Random::seed(11);
@@ -145,9 +142,6 @@ void BM_TrackTenMinuteRun(benchmark::State& state) {
       state.counters["score"] = level->getGameStat().score;
       state.counters["candies"] = level->getGameStat().candyCount;
     }
-    tw::KeyValueStore::shared().close();
-    tw::Paths::setDataDir("");
-    fs::remove_all(dir);
   }
 }
 BENCHMARK(BM_TrackTenMinuteRun)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
