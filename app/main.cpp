@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kDefaultStartScene = 0;  // the main menu; --scene 1 opens straight into a run
+constexpr int kGameScene = 1;
 constexpr int kDefaultHeadlessFrames = 600;
 
 int runHeadless(tw::Engine& engine, const tw::LaunchOptions& options) {
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
       // Headless runs never open a device; a window without one plays silently (one log line).
       tw::AudioSystem::init(options.headless);
       tarnwick::registerGame(engine, options);
-      const int startScene = options.scene >= 0 ? options.scene : kDefaultStartScene;
+      // --daily goes straight into the run; the persistent GameManager carries the day there.
+      const int startScene = options.scene >= 0 ? options.scene : options.daily ? kGameScene : kDefaultStartScene;
       if (!engine.scenes().hasScene(startScene)) {
         std::fprintf(stderr, "tarnwick: --scene: there is no scene %d\n", startScene);
         return 2;

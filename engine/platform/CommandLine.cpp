@@ -38,6 +38,7 @@ std::string usage(const char* program) {
          "  --seed S            seed the random generator (0 .. 4294967295)\n"
          "  --data-dir D        keep settings and progress in D\n"
          "  --scene N           start in scene N\n"
+         "  --daily YYYY-MM-DD  start the daily run of that UTC day at once\n"
          "  --log FILE          append every log line to FILE\n"
          "  --verbose           show info lines on the console too\n"
          "  --autopilot         let a bot play\n"
@@ -125,6 +126,11 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
       number(o.autopilotErrors, 0.0f, 1.0f, "a chance from 0 to 1");
     } else if (flag == "--scene") {
       number(o.scene, 0, 1000, "a scene index (0 or more)");
+    } else if (flag == "--daily") {
+      std::string_view v;
+      if (!value(v)) continue;
+      o.daily = UtcDate::parse(v);
+      if (!o.daily) fail("--daily: \"" + std::string(v) + "\" is not a day written YYYY-MM-DD");
     } else if (flag == "--fps") {
       number(o.fps, 1, 1000, "a frame rate (1 .. 1000)");
     } else if (flag == "--width") {
@@ -148,6 +154,8 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (o.error.empty() && o.frames > 0 && o.seconds > 0.0) fail("give --frames or --seconds, not both");
+  // The daily run is a run of the game scene; another start scene would leave it waiting unseen.
+  if (o.error.empty() && o.daily && o.scene >= 0) fail("give --daily or --scene, not both");
   if (o.error.empty() && o.screenshotEvery > 0 && o.screenshot.empty()) fail("--screenshot-every needs --screenshot FILE");
   return o;
 }

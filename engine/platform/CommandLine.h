@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/UtcDate.h"
+
 namespace tw {
 
 struct LaunchOptions {
@@ -28,6 +30,8 @@ struct LaunchOptions {
   int screenshotCount = 40;
   // Frame-rate cap for the window, 0: the display's refresh (real-time runs), uncapped (--frames/--seconds).
   int fps = 0;
+  // --daily YYYY-MM-DD: straight into the daily run of that (UTC) day.
+  std::optional<UtcDate> daily;
   int width = 540;
   int height = 960;
   bool help = false;

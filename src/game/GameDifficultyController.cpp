@@ -22,6 +22,13 @@ void GameDifficultyController::start() {
     mLevelManager->mObstracleController->ArrayIndexUnlocked(initialObstracleVariety);
 }
 
+int32_t GameDifficultyController::unlockedAtRoad(float road, int32_t patterns) const {
+  const float stretch = introduceNewElementsAfterSec * unlockRoadSpeed;
+  const int64_t widenings = stretch > 0.0f && road > 0.0f ? static_cast<int64_t>(road / stretch) : 0;
+  const int64_t open = static_cast<int64_t>(initialObstracleVariety) + widenings * newElementCount;
+  return static_cast<int32_t>(std::clamp<int64_t>(open, 0, patterns));
+}
+
 void GameDifficultyController::update() {
   elapsedTime += tw::Time::deltaTime();
 
@@ -36,7 +43,7 @@ void GameDifficultyController::update() {
     tw::Log::info("Increase character velocity ", elapsedTime);
   }
 
-  if (elapsedTime - lastObstracleUnlockedCounterIncreaseAt > introduceNewElementsAfterSec) {
+  if (!unlockByRoad && elapsedTime - lastObstracleUnlockedCounterIncreaseAt > introduceNewElementsAfterSec) {
     if (mLevelManager && mLevelManager->mObstracleController) {
       ObstracleController& generator = *mLevelManager->mObstracleController;
       int patterns = static_cast<int>(

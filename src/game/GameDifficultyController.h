@@ -22,6 +22,14 @@ class GameDifficultyController : public tw::Component {
   float introduceNewElementsAfterSec = 30.0f;        // s between widenings of the pattern set
   int32_t newElementCount = 5;                       // patterns added each time
   int32_t initialObstracleVariety = 30;              // patterns open at the start of a run
+  // Set (daily run): patterns open by road run, not by time, so every attempt of a day sees
+  // the same track whatever its pauses, popups or frame rate; the generator asks
+  // unlockedAtRoad as it lays. One widening per introduceNewElementsAfterSec at this speed.
+  bool unlockByRoad = false;
+  float unlockRoadSpeed = 8.0f;  // units/s: the runner's starting top speed
+
+  // Patterns open once the camera has run `road` units, capped at `patterns`.
+  int32_t unlockedAtRoad(float road, int32_t patterns) const;
 
   void resetData();
   float ElapsedTime() const { return elapsedTime; }

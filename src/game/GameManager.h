@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "src/game/STATE.h"
+#include "src/game/daily/DailyDate.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/services/GameNotificationManager.h"
 
@@ -31,6 +33,11 @@ class GameManager : public tw::Component {
   static inline tw::Ref<GameManager> instance;
 
   STATE mCurrentGameState = STATE::MAIN_MENU;
+
+  // Set: the game scene runs the daily run of this day (its own track stream, its own best
+  // score); empty: a normal run. Set by the menu's daily button or --daily, kept through "play
+  // again", cleared when the main menu starts.
+  std::optional<DailyDate> dailyRunDate;
 
   // Store keys; configurable, but they hold these values.
   std::string HIGHSCORE_KEY = "highscore";

@@ -36,6 +36,11 @@ void GameOverPopupController::updateGameoverPopup(int32_t score, int32_t candyCo
   refreshDoublingLabel();
 }
 
+void GameOverPopupController::setDayBest(int32_t dayBest, bool newDayBest) {
+  if (newBestText) newBestText->text = newDayBest ? "New day's best!" : "Day's best " + ScoreController::twoDigits(dayBest);
+  if (newBestMark) newBestMark->setActive(true);
+}
+
 void GameOverPopupController::setNewBest(bool newBest) {
   if (newBestMark) newBestMark->setActive(newBest);
 }

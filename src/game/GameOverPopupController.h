@@ -45,6 +45,7 @@ class GameOverPopupController : public tw::Component {
   // of the doubling button, which names the amount the advert would add.
   tw::Ref<tw::GameObject> newBestMark;
   tw::Ref<tw::Text> watchAdsAmountText;
+  tw::Ref<tw::Text> newBestText;  // the mark's label
 
   void updateGameoverPopup(int32_t score, int32_t candyCount);
   void showHideWatchAds();
@@ -57,6 +58,8 @@ class GameOverPopupController : public tw::Component {
   // Marks the popup's score as a new best (the run controller knows; the store cannot tell
   // after the fact, since the best was written as the score grew).
   void setNewBest(bool newBest);
+  // A daily run: the mark shows the day's best instead ("New day's best!" when this run set it).
+  void setDayBest(int32_t dayBest, bool newDayBest);
 
   // Counts from 0 up to score over duration seconds of real time, giving each value to
   // actionUpdate; the last value given is score itself. Replaces a count-up under way on the

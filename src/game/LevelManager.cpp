@@ -1,4 +1,5 @@
 #include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRun.h"
 
 #include <algorithm>
 
@@ -136,7 +137,8 @@ void LevelManager::onCharacterDistanceChange(float distance) {
   // asked again only when the score moves: most frames it does not, and a read costs a query.
   GameManager* gm = GameManager::instance.get();
   bool newBest = false;
-  if (gm && score != lastReportedScore_) {
+  // A daily run's score belongs to the day's records, kept when the run ends.
+  if (gm && !dailyRun() && score != lastReportedScore_) {
     newBest = gm->setHighScore(score);
     lastReportedScore_ = score;
     if (newBest) newBestThisRun_ = true;
@@ -243,14 +245,25 @@ void LevelManager::gameOverPath() {
   gameOverShown_ = true;
   GameStats& record = getGameStat();
   if (ButtonController* buttons = mButtonController.get()) buttons->showGameoverPopup();
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->mLeaderBoardManager)
+  DailyRun* daily = dailyRun();
+  // The leaderboard ranks the normal high score, which a daily run leaves alone.
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->mLeaderBoardManager && !daily)
     gm->mLeaderBoardManager->updateHighscoreLeaderBoard(std::max(record.score, gm->getHighScore()));
+  const bool newDayBest = daily && daily->offerFinishedAttempt(record.score);
   if (GameOverPopupController* popup = mGameOverPopupController.get()) {
     popup->updateGameoverPopup(record.score, record.candyCount);
-    popup->setNewBest(newBestThisRun_ && record.score > 0);
+    if (daily)
+      popup->setDayBest(daily->dayBest(), newDayBest);
+    else
+      popup->setNewBest(newBestThisRun_ && record.score > 0);
   }
   if (InsterstialAdsManager* interstitial = InsterstialAdsManager::onSdkManagerObject()) interstitial->showInsterstialAds();
   tw::Log::info("Game over");
+}
+
+DailyRun* LevelManager::dailyRun() const {
+  DailyRun* daily = mDailyRun.get();
+  return daily && daily->isDaily() ? daily : nullptr;
 }
 
 void LevelManager::onReviveGame() {

@@ -32,6 +32,7 @@ class GameDifficultyController;
 class AchievementController;
 class RevivePopupController;
 class GameOverPopupController;
+class DailyRun;
 
 class LevelManager : public tw::Component {
  public:
@@ -53,6 +54,8 @@ class LevelManager : public tw::Component {
   tw::Ref<AchievementController> mAchievementController;
   tw::Ref<RevivePopupController> mRevivePopupController;
   tw::Ref<GameOverPopupController> mGameOverPopupController;
+  // Always in the game scene; a daily run when it names a day (DailyRun::isDaily).
+  tw::Ref<DailyRun> mDailyRun;
   float distanceToScoreFactor = 0.5f;             // score points per unit of distance
   tw::Ref<tw::GameObject> mObstracleTransform;    // parent of every live obstacle and power-up
   tw::Ref<tw::GameObject> mEffectTransform;       // parent of hammer-smash effects
@@ -93,6 +96,7 @@ class LevelManager : public tw::Component {
 
  private:
   CharacterBasicController* liveCharacter() const;
+  DailyRun* dailyRun() const;
   void gameOverPath();
   void onStartSequenceComplete();
 

@@ -33,6 +33,7 @@ void buildGameManager(tw::GameObject& root, const GameManagerTemplateOptions& op
   gm.androidAppUrl = config.androidAppUrl;
   gm.iosAppUrl = config.iosAppUrl;
   gm.facebookUrl = config.facebookUrl;
+  gm.dailyRunDate = options.dailyRun;
 
   // The service components, in the order they start up. Each subsystem keeps its spot.
   // Scene loading.

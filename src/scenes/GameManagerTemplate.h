@@ -8,7 +8,10 @@
 // component at its marked spot in GameManagerTemplate.cpp. Tests that need only GameManager
 // still create it alone.
 
+#include <optional>
+
 #include "engine/core/Templates.h"
+#include "src/game/daily/DailyDate.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/shop/CartItemController.h"
 
@@ -22,6 +25,8 @@ struct GameManagerTemplateOptions {
   bool headless = false;
   SerializableVehicleSelectItemArray catalogue;
   ShopConfig shop;
+  // --daily: the first run of the launch is that day's daily run.
+  std::optional<DailyDate> dailyRun;
 };
 
 // The configured values come from GameConfig::shared() when the copy is made.

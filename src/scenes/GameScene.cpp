@@ -19,6 +19,7 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/game/LevelManager.h"
 #include "src/player/CameraFraming.h"
 #include "src/player/CharacterSpawnController.h"
@@ -191,6 +192,12 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
   // The bus stands in the right-hand lane, its rear just ahead of the child.
   SchoolBusController* bus = placeSchoolBus(4.0f, kLaneWidth);
   LevelManager* level = cam->getComponent<LevelManager>();
+  if (level) {
+    // Decides in its awake, once GameManager exists, whether this is a daily run.
+    auto& daily = cam->addComponent<DailyRun>();
+    daily.mLevelManager = level;
+    level->mDailyRun = &daily;
+  }
   if (level) buildStartSequence(*level, bus);
   buildTutorialCanvas();
   if (level && options.runCanvas) buildRunCanvas(*level);

@@ -65,7 +65,7 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   const tw::Json::Value& config = GameConfig::shared().document;
 
   tw::Templates& templates = engine.templates();
-  registerGameManagerTemplate(templates, {options.headless, std::move(catalogue), readShopConfig(config)});
+  registerGameManagerTemplate(templates, {options.headless, std::move(catalogue), readShopConfig(config), options.daily});
   registerRunnerTemplates(templates);
   registerVehicleTemplates(templates);
   registerAdsSdkManager(templates, readAdsConfig(config), options.headless);

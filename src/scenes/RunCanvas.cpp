@@ -306,8 +306,8 @@ void buildGameoverPopup(tw::GameObject* canvas, LevelManager& level, ButtonContr
   tw::Image& best = theme::panel(c, "new_best", {0.5f, 0.0f}, {0.0f, 150.0f}, {420.0f, 90.0f}, colour::kBusYellow);
   best.cornerRadius = 45.0f;
   best.shadowSize = 8.0f;
-  theme::text(&best.gameObject(), "New best!", {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 80.0f}, type::kBody, colour::kInk,
-              tw::TextAlignment::Center, true);
+  popup.newBestText = &theme::text(&best.gameObject(), "New best!", {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 80.0f},
+                                   type::kBody, colour::kInk, tw::TextAlignment::Center, true);
   best.gameObject().setActive(false);
   popup.newBestMark = &best.gameObject();
 

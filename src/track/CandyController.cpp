@@ -40,14 +40,17 @@ void CandyController::showCandy(const ObstracleController::ObstracleTable& table
       candidates.push_back(formation);
     }
     if (!candidates.empty()) {
-      candidates[static_cast<size_t>(tw::Random::range(0, static_cast<int>(candidates.size())))]->enableCandy();
+      const int count = static_cast<int>(candidates.size());
+      const int pick = trackRandom ? trackRandom->range(0, count) : tw::Random::range(0, count);
+      candidates[static_cast<size_t>(pick)]->enableCandy();
       tw::Log::info("show candy ", nextCandyRenderedZPos);
       shown = true;
       if (!rampFound) break;
     }
   }
   if (!shown) return;
-  float w = tw::clamp01(mCandyDistanceRandomWeightCurve.evaluate(tw::Random::range(0.0f, 1.0f)));
+  const float u = trackRandom ? trackRandom->range(0.0f, 1.0f) : tw::Random::range(0.0f, 1.0f);
+  float w = tw::clamp01(mCandyDistanceRandomWeightCurve.evaluate(u));
   nextCandyRenderedZPos += static_cast<float>(minumumCandyRenderDistance) +
                            static_cast<float>(maximumCandyRenderDistance - minumumCandyRenderDistance) * w;
 }

@@ -5,8 +5,10 @@
 // ramp's formation is chosen, everything behind it in its lane shows its formation too.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/RandomStream.h"
 #include "engine/math/AnimationCurve.h"
 #include "src/track/ObstracleController.h"
 
@@ -20,6 +22,9 @@ class CandyController : public tw::Component {
   tw::AnimationCurve mCandyDistanceRandomWeightCurve = tw::AnimationCurve::linear(0.0f, 0.0f, 1.0f, 1.0f);
   float startRenderingCandyAfterZDistance = 100.0f;  // world Z before which a run shows no candies
 
+  // Set: the choice of formation and the stretch after it come from this stream (the
+  // generator's) instead of tw::Random.
+  std::shared_ptr<tw::RandomStream> trackRandom;
   float NextCandyRenderedZPos() const { return nextCandyRenderedZPos; }
 
   void awake() override;

@@ -19,12 +19,21 @@ namespace tarnwick {
 
 void ObstracleController::awake() {
   float camZ = TrackCamera::main() ? TrackCamera::z() : transform().position().z;
+  startCamZ_ = camZ;
   lastZPosRendered = camZ + startRenderingObstracleFrom;
   lastPowerRendered = camZ + startRenderingObstracleFrom;
 }
 
 void ObstracleController::update() {
   if (lastZPosRendered - TrackCamera::z() < renderObstracleInAdvance) renderObstracle();
+}
+
+float ObstracleController::drawValue(float min, float max) {
+  return trackRandom ? trackRandom->range(min, max) : tw::Random::range(min, max);
+}
+
+int ObstracleController::drawIndex(int count) {
+  return trackRandom ? trackRandom->range(0, count) : tw::Random::range(0, count);
 }
 
 int ObstracleController::playerColumn() {
@@ -35,12 +44,13 @@ int ObstracleController::playerColumn() {
   return std::clamp(character->IndexX() + 1, 0, 2);
 }
 
-void ObstracleController::interchangeLanes(SerializedObstracle& row) {
+void ObstracleController::interchangeLanes(SerializedObstracle& row, tw::RandomStream* stream) {
   std::vector<SerializableObstracleInfo>& lanes = row.obstracleArray;
   if (lanes.size() < 2) return;
   std::vector<SerializableObstracleInfo> pool = lanes;
   for (size_t i = 0; i + 1 < lanes.size(); ++i) {
-    int pick = tw::Random::range(0, static_cast<int>(pool.size()));
+    const int count = static_cast<int>(pool.size());
+    int pick = stream ? stream->range(0, count) : tw::Random::range(0, count);
     lanes[i] = pool[static_cast<size_t>(pick)];
     pool.erase(pool.begin() + pick);
   }
@@ -59,13 +69,21 @@ void ObstracleController::keepPlayerLaneFilled(SerializedObstracle& row, int pla
 
 void ObstracleController::renderObstracle() {
   auto& patterns = mSerializedObstracleArrrayOFObstracleArray.mSerializedObstracleArray;
-  int index = forceLoadObstracleAtIndex != -1 ? forceLoadObstracleAtIndex : tw::Random::range(0, arrayIndexUnlocked);
+  // Where the camera stood when this pattern fell due; it has moved on by up to a frame's travel.
+  const float dueCamZ = lastZPosRendered - renderObstracleInAdvance;
+  if (unlockedAtRoad) {
+    if (int32_t open = unlockedAtRoad(dueCamZ - startCamZ_); open >= 0 && open != arrayIndexUnlocked) {
+      arrayIndexUnlocked = open;
+      tw::Log::info("Increase obstracle variety at road ", dueCamZ - startCamZ_);
+    }
+  }
+  int index = forceLoadObstracleAtIndex != -1 ? forceLoadObstracleAtIndex : drawIndex(arrayIndexUnlocked);
 
-  float w = tw::clamp01(mObstracleDistaneWeightCurve.evaluate(tw::Random::range(0.0f, 1.0f)));
+  float w = tw::clamp01(mObstracleDistaneWeightCurve.evaluate(drawValue(0.0f, 1.0f)));
   float gap = minimumLinearDistanceBetweenObstracle +
               (maximumLinearDistanceBetweenObstracle - minimumLinearDistanceBetweenObstracle) * w;
   float startZ = lastZPosRendered;
-  float camZ = TrackCamera::z();
+  float camZ = followLaidRoad ? std::min(TrackCamera::z(), dueCamZ) : TrackCamera::z();
 
   if (camZ - lastPowerRendered > distanceBetweenPowers) renderPower(startZ + gap * 0.5f);
 
@@ -92,7 +110,7 @@ void ObstracleController::renderObstracle() {
   for (size_t r = 0; r < rows.size(); ++r) {
     SerializedObstracle& row = rows[r];
     if (row.interchangeLaneForElements) {
-      interchangeLanes(row);
+      interchangeLanes(row, trackRandom.get());
       keepPlayerLaneFilled(row, c);
     }
     z += row.positionWRTToPreviousElement;
@@ -117,9 +135,9 @@ void ObstracleController::renderObstracle() {
 }
 
 void ObstracleController::renderPower(float z) {
-  int lane = tw::roundToInt(tw::Random::range(-1.0f, 1.0f));
+  int lane = tw::roundToInt(drawValue(-1.0f, 1.0f));
   if (powerPrefabs.empty()) return;
-  const std::string& name = powerPrefabs[static_cast<size_t>(tw::Random::range(0, static_cast<int>(powerPrefabs.size())))];
+  const std::string& name = powerPrefabs[static_cast<size_t>(drawIndex(static_cast<int>(powerPrefabs.size())))];
   tw::Transform* parent = obstracleTransform ? &obstracleTransform->transform() : nullptr;
   tw::Engine::BuildScope placing;  // wakes once in place, as the obstacles do
   tw::GameObject* copy = tw::Engine::instance().templates().instantiate(name, parent);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/RandomStream.h"
 #include "engine/math/AnimationCurve.h"
 #include "src/track/SerializedObstracle.h"
 
@@ -42,6 +45,16 @@ class ObstracleController : public tw::Component {
   std::vector<std::string> powerPrefabs;  // magnet, hammer, boost pickups
   float distanceBetweenPowers = 50.0f;    // units the camera passes the last power-up by first
 
+  // Set: every draw (pattern, gap, shuffles, power-up lane and pick) comes from this stream
+  // instead of tw::Random; the candy placement is given the same one.
+  std::shared_ptr<tw::RandomStream> trackRandom;
+  // The power-up spacing reads the camera where the pattern fell due (the laid road's end less
+  // the look-ahead) instead of the live camera, which stands up to a frame's travel further on.
+  bool followLaidRoad = false;
+  // Set: before each draw, the number of open patterns for the road run (units from the
+  // camera's start) at which the pattern fell due; -1 leaves ArrayIndexUnlocked as it is.
+  std::function<int32_t(float road)> unlockedAtRoad;
+
   int32_t ArrayIndexUnlocked() const { return arrayIndexUnlocked; }
   void ArrayIndexUnlocked(int32_t count) { arrayIndexUnlocked = count; }
   float LastZPosRendered() const { return lastZPosRendered; }
@@ -55,7 +68,8 @@ class ObstracleController : public tw::Component {
   const std::vector<SerializableObstracleInfo>* getElementsAtCurrentRowFromArray(std::string_view element) const;
 
   // The two lane steps of a shuffled row, public so they can be checked on their own.
-  static void interchangeLanes(SerializedObstracle& row);
+  // Draws from stream, or from tw::Random when it is null.
+  static void interchangeLanes(SerializedObstracle& row, tw::RandomStream* stream = nullptr);
   static void keepPlayerLaneFilled(SerializedObstracle& row, int playerColumn);
 
   // Length along the road of a template's recycler (units); 0 without one.
@@ -68,6 +82,9 @@ class ObstracleController : public tw::Component {
 
  private:
   int playerColumn();
+  float drawValue(float min, float max);
+  int drawIndex(int count);
+  float startCamZ_ = 0.0f;
 
   float lastPowerRendered = 0.0f;  // Z of the last power-up
   float lastZPosRendered = 0.0f;   // Z at which the laid road ends

@@ -41,6 +41,8 @@ std::string formatHighScore(int score) {
 void MainMenuButtonController::start() {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;
+  // Home from a daily run: the next run is a normal one unless the daily button says otherwise.
+  gm->dailyRunDate.reset();
   if (highScoreText) highScoreText->text = formatHighScore(gm->getHighScore());
   refreshCandyCount();
   // Every fourth launch until rated. A count of 0 (a store that lost its counter) is not a

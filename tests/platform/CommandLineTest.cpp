@@ -58,6 +58,23 @@ TEST(CommandLine, EveryFlag) {
   EXPECT_EQ(b.screenshotCount, 12);
 }
 
+TEST(CommandLine, DailyTakesARealUtcDay) {
+  struct Case {
+    const char* arg;
+    int year, month, day;
+  };
+  for (const Case& c : {Case{"2026-12-24", 2026, 12, 24}, Case{"2028-02-29", 2028, 2, 29}, Case{"2000-02-29", 2000, 2, 29},
+                        Case{"2026-01-31", 2026, 1, 31}, Case{"9999-12-31", 9999, 12, 31}}) {
+    tw::LaunchOptions o = parse({"--headless", "--daily", c.arg});
+    ASSERT_TRUE(o.error.empty()) << c.arg << ": " << o.error;
+    ASSERT_TRUE(o.daily.has_value()) << c.arg;
+    EXPECT_EQ(*o.daily, (tw::UtcDate{c.year, c.month, c.day})) << c.arg;
+    EXPECT_EQ(o.daily->toString(), c.arg);
+  }
+  EXPECT_EQ(parse({"--daily=2027-03-01"}).daily, (tw::UtcDate{2027, 3, 1}));
+  EXPECT_FALSE(parse({}).daily.has_value());
+}
+
 TEST(CommandLine, BadArgumentsAreErrors) {
   struct Case {
     std::vector<const char*> args;
@@ -93,6 +110,19 @@ TEST(CommandLine, BadArgumentsAreErrors) {
            Case{{"--frames", "10", "--seconds", "1"}, "not both"},
            Case{{"--screenshot", "b.png", "--screenshot-every", "0"}, "is not an interval"},
            Case{{"--screenshot-every", "50"}, "needs --screenshot"},
+           Case{{"--daily"}, "--daily needs a value"},
+           Case{{"--daily", "2026-13-01"}, "is not a day"},
+           Case{{"--daily", "2026-02-30"}, "is not a day"},
+           Case{{"--daily", "2027-02-29"}, "is not a day"},
+           Case{{"--daily", "1900-02-29"}, "is not a day"},
+           Case{{"--daily", "2026-00-10"}, "is not a day"},
+           Case{{"--daily", "2026-04-31"}, "is not a day"},
+           Case{{"--daily", "2026-4-3"}, "is not a day"},
+           Case{{"--daily", "2026/04/03"}, "is not a day"},
+           Case{{"--daily", "2026-04-03x"}, "is not a day"},
+           Case{{"--daily", "+026-04-03"}, "is not a day"},
+           Case{{"--daily", "today"}, "is not a day"},
+           Case{{"--daily", "2026-12-24", "--scene", "0"}, "not both"},
        }) {
     tw::LaunchOptions o = parse(c.args);
     EXPECT_NE(o.error.find(c.messagePart), std::string::npos) << c.args[0] << ": got \"" << o.error << "\"";
@@ -102,7 +132,7 @@ TEST(CommandLine, BadArgumentsAreErrors) {
 TEST(CommandLine, UsageNamesEveryFlag) {
   const std::string text = tw::usage();
   for (const char* flag : {"--headless", "--frames", "--seconds", "--step", "--seed", "--data-dir", "--scene",
-                           "--log", "--verbose", "--autopilot", "--autopilot-errors", "--screenshot", "--screenshot-every",
+                           "--daily", "--log", "--verbose", "--autopilot", "--autopilot-errors", "--screenshot", "--screenshot-every",
                            "--screenshot-from", "--screenshot-count", "--width", "--height", "--help"}) {
     EXPECT_NE(text.find(flag), std::string::npos) << flag;
   }

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "src/track/CandyController.h"
 #include "src/track/ObstracleController.h"
+#include "engine/core/RandomStream.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -247,6 +248,46 @@ TEST_F(GeneratorTest, PowerUpsNeedTheCameraToPassTheLastOne) {
       float x = o->transform().position().x;
       EXPECT_TRUE(x == -3.0f || x == 0.0f || x == 3.0f) << x;
     }
+}
+
+// A generator with a stream of its own, following the laid road: the camera reaching the same
+// road in fine or coarse steps (frame rates), with tw::Random drawn from in between or not, lays
+// the same patterns, shuffles, gaps and power-ups.
+TEST_F(GeneratorTest, AStreamOfItsOwnLaysOneTrackWhateverTheCamerasStep) {
+  engine.templates().add("magnet", [](tw::GameObject&) {});
+  engine.templates().add("hammer", [](tw::GameObject&) {});
+  auto track = [&](float cameraStep, bool followLaidRoad, uint32_t globalSeed) {
+    tw::Random::seed(globalSeed);
+    std::vector<SerializedObstracleArray> patterns{
+        pattern({makeRow({"barrier", B, "block"}, 1.0f, true), makeRow({"tall", B, B}, 2.0f, true)}, "a"),
+        pattern({makeRow({"block", "block", B}, 0.5f, true)}, "b"),
+        pattern({makeRow({"barrier", B, B}, 3.0f)}, "c")};
+    auto& g = makeGenerator(patterns);
+    g.powerPrefabs = {"magnet", "hammer"};
+    g.trackRandom = std::make_shared<tw::RandomStream>(99);
+    g.followLaidRoad = followLaidRoad;
+    log.clear();
+    for (float z = 0.0f; z < 900.0f; z += cameraStep) {
+      setCameraZ(z);
+      tw::Random::value();  // others drawing from the global generator
+      step();
+    }
+    std::vector<std::string> laidTrack;
+    for (const std::string& line : log.texts())
+      if (line.starts_with("Render ")) laidTrack.push_back(line);
+    for (tw::GameObject* o : laid())
+      laidTrack.push_back(tw::concat(o->name(), " ", o->transform().position().x, " ", o->transform().position().z));
+    tw::GameObject::destroy(&g);
+    tw::GameObject::destroy(parent);
+    step();
+    return laidTrack;
+  };
+  const std::vector<std::string> fine = track(0.13f, true, 1);
+  ASSERT_GT(std::count_if(fine.begin(), fine.end(), [](const std::string& l) { return l.starts_with("Render power "); }), 5);
+  EXPECT_EQ(track(2.9f, true, 2), fine);
+  EXPECT_EQ(track(0.71f, true, 3), fine);
+  // Reading the live camera instead, a coarse step places power-ups elsewhere.
+  EXPECT_NE(track(2.9f, false, 2), fine);
 }
 
 TEST_F(GeneratorTest, AuthoringStepMeasuresRowsAndIsRepeatable) {
