@@ -32,6 +32,8 @@ class Button : public UiElement {
   void onPointerDown(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e, bool over) override;
   void onDisable() override { pressed_ = false; }
+  bool navigable() const override { return true; }
+  void submit() override { click(); }
 
  private:
   bool pressed_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawList2D.h"
@@ -25,6 +26,10 @@ class Canvas : public Component {
   ScaleMode scaleMode = ScaleMode::Expand;
   float matchWidthOrHeight = 0;  // MatchWidthOrHeight only: 0 width .. 1 height
   int sortOrder = 0;             // higher draws later, on top, and is hit first
+  // Whether the keyboard/gamepad walk (UiSystem) may rest on this canvas's controls. Off where a
+  // screen reads the arrows itself.
+  bool keyNavigation = false;
+  glm::vec4 navigationColor{1.0f, 0.82f, 0.18f, 1.0f};
 
   // Screen pixels per canvas pixel, and the canvas's size in canvas pixels.
   float scaleFactor() const;

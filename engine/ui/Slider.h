@@ -29,6 +29,12 @@ class Slider : public UiElement {
   bool isInteractable() const override { return interactable; }
   void onPointerDown(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
+  bool navigable() const override { return true; }
+  // A tenth of the range per press.
+  bool adjust(int direction) override {
+    if (interactable) setValue(value + 0.1f * static_cast<float>(direction));
+    return true;
+  }
 };
 
 }  // namespace tw

@@ -25,6 +25,10 @@ class Toggle : public UiElement {
   bool handlesPointer() const override { return true; }
   bool isInteractable() const override { return interactable; }
   void onPointerUp(const PointerEvent& e, bool over) override;
+  bool navigable() const override { return true; }
+  void submit() override {
+    if (interactable) setIsOn(!isOn);
+  }
 
  private:
   float knob_ = -1;  // 0 off .. 1 on as drawn; -1 until first shown

@@ -59,6 +59,12 @@ class UiElement : public Component {
   virtual bool takesFocus() const { return false; }
   virtual void onFocus() {}
   virtual void onBlur() {}
+  // The keyboard and gamepad walk over canvases that allow it: whether the walk may rest here,
+  // what Return / pad A does, and whether Left/Right (-1/+1) changes the element itself instead
+  // of moving the walk on.
+  virtual bool navigable() const { return false; }
+  virtual void submit() {}
+  virtual bool adjust(int /*direction*/) { return false; }
 };
 
 }  // namespace tw

@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -51,6 +53,8 @@ struct State {
   std::vector<Overlay> overlays;  // registered with the renderer, in drawing order
   std::vector<Press> presses;
   Ref<UiElement> focus;
+  Ref<UiElement> nav;      // where the keyboard/gamepad walk rests
+  bool stickHeld = false;  // the stick counts once per push
 };
 
 State& state() {
@@ -236,6 +240,147 @@ void movePress(Press& p, const Touch& t) {
   p.last = t.position;
 }
 
+// --- The keyboard and gamepad walk ---
+
+struct NavInput {
+  glm::vec2 dir{0.0f};  // screen axes, y up
+  bool tab = false;
+  bool submit = false;
+  bool any() const { return tab || submit || dir != glm::vec2(0.0f); }
+};
+
+NavInput readNavInput(State& s) {
+  NavInput in;
+  if (Input::getKeyDown(Key::Up) || Input::getPadButtonDown(PadButton::DPadUp)) in.dir = {0, 1};
+  else if (Input::getKeyDown(Key::Down) || Input::getPadButtonDown(PadButton::DPadDown)) in.dir = {0, -1};
+  else if (Input::getKeyDown(Key::Left) || Input::getPadButtonDown(PadButton::DPadLeft)) in.dir = {-1, 0};
+  else if (Input::getKeyDown(Key::Right) || Input::getPadButtonDown(PadButton::DPadRight)) in.dir = {1, 0};
+  const glm::vec2 stick = Input::leftStick();
+  const float push = std::max(std::abs(stick.x), std::abs(stick.y));
+  if (push > 0.6f && !s.stickHeld && in.dir == glm::vec2(0.0f))
+    in.dir = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0) : glm::vec2(0, stick.y > 0 ? 1 : -1);
+  if (push > 0.6f) s.stickHeld = true;
+  else if (push < 0.3f) s.stickHeld = false;
+  in.tab = Input::getKeyDown(Key::Tab);
+  in.submit = Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::A);
+  return in;
+}
+
+// A control the walk may rest on: navigable and usable on a canvas that allows the walk, and what
+// a tap at its centre would reach (not under a popup, not scrolled out of its list).
+std::optional<glm::vec2> navCentre(const Node& n) {
+  UiElement* e = n.element.get();
+  if (!e || !n.canvas || !n.canvas->keyNavigation || !e->navigable() || n.alpha <= 0.001f) return std::nullopt;
+  if (!e->isActiveAndEnabled() || !e->isInteractable() || !n.interactable) return std::nullopt;
+  const glm::vec2 centre = n.canvas->canvasToScreen(intersect(n.rect, n.clip).center());
+  bool blocked = false;
+  if (findTarget(centre, &UiElement::handlesPointer, blocked) != e) return std::nullopt;
+  return centre;
+}
+
+struct NavStop {
+  UiElement* element;
+  glm::vec2 centre;  // screen pixels
+  float area;
+};
+
+std::vector<NavStop> navStops() {
+  std::vector<NavStop> stops;
+  for (const Node& n : state().nodes)
+    if (const auto centre = navCentre(n)) {
+      const glm::vec2 size = n.rect.size() * n.canvas->scaleFactor();
+      stops.push_back({n.element.get(), *centre, size.x * size.y});
+    }
+  return stops;
+}
+
+// The nearest stop the way asked, favouring ones in line with the current one.
+const NavStop* nextStop(const std::vector<NavStop>& stops, const NavStop& from, glm::vec2 dir) {
+  const NavStop* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const NavStop& s : stops) {
+    const glm::vec2 d = s.centre - from.centre;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (s.element == from.element || along < 1.0f) continue;
+    const float score = along + 2.0f * std::abs(d.x * dir.y - d.y * dir.x);
+    if (score < bestScore) {
+      bestScore = score;
+      best = &s;
+    }
+  }
+  return best;
+}
+
+void navigate(const NavInput& in) {
+  State& s = state();
+  if (s.focus) return;  // a text field has the keys
+  const std::vector<NavStop> stops = navStops();
+  if (stops.empty()) {
+    s.nav.reset();
+    return;
+  }
+  auto at = std::find_if(stops.begin(), stops.end(), [&](const NavStop& n) { return n.element == s.nav.get(); });
+  if (at == stops.end()) {
+    s.nav.reset();
+    // Return and Left/Right alone do not start the walk: screens give them meanings of their own.
+    if (in.tab || in.dir.y != 0) {
+      auto largest = std::max_element(stops.begin(), stops.end(), [](const NavStop& a, const NavStop& b) { return a.area < b.area; });
+      s.nav = largest->element;
+    }
+    return;
+  }
+  if (in.submit) {
+    Ref<UiElement> target = s.nav;
+    target->submit();
+    return;
+  }
+  if (in.dir.x != 0 && s.nav->adjust(in.dir.x > 0 ? 1 : -1)) return;
+  if (in.dir != glm::vec2(0.0f)) {
+    if (const NavStop* next = nextStop(stops, *at, in.dir)) s.nav = next->element;
+  } else if (in.tab) {
+    s.nav = stops[static_cast<size_t>(at - stops.begin() + 1) % stops.size()].element;
+  }
+}
+
+// A pill outline round the control the walk rests on, pulsing gently, on top of its canvas.
+void drawNavRing() {
+  State& s = state();
+  if (!s.nav) return;
+  const Node* n = nodeOf(s.nav.get());
+  if (!n || !navCentre(*n)) {
+    s.nav.reset();
+    return;
+  }
+  constexpr float kGap = 8, kThickness = 12, kPi = 3.14159265f;
+  constexpr int kSegments = 8;
+  const UiRect r{n->rect.min - kGap, n->rect.max + kGap};
+  const glm::vec2 size = r.size();
+  const float radius = std::min(size.x, size.y) * 0.5f;
+  glm::vec4 colour = n->canvas->navigationColor;
+  colour.a *= 0.8f + 0.2f * static_cast<float>(std::sin(Time::unscaledTimeAsDouble() * 6.0));
+  const uint32_t packed = packColor(colour);
+  // Corner centres clockwise from top-left (y down), each swept over its quarter.
+  const glm::vec2 centres[4] = {{r.min.x + radius, r.min.y + radius},
+                                {r.max.x - radius, r.min.y + radius},
+                                {r.max.x - radius, r.max.y - radius},
+                                {r.min.x + radius, r.max.y - radius}};
+  std::vector<glm::vec2> outer, inner;
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= kSegments; ++i) {
+      const float a = kPi * (1.0f + 0.5f * static_cast<float>(c) + 0.5f * static_cast<float>(i) / kSegments);
+      const glm::vec2 dir{std::cos(a), std::sin(a)};
+      outer.push_back(centres[c] + dir * (radius + kThickness * 0.5f));
+      inner.push_back(centres[c] + dir * std::max(0.0f, radius - kThickness * 0.5f));
+    }
+  DrawList2D& list = n->canvas->drawList();
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const size_t j = (i + 1) % outer.size();
+    const glm::vec2 quad[4] = {outer[i], outer[j], inner[j], inner[i]};
+    list.addQuad(nullptr, quad, uv, packed);
+  }
+}
+
 // The renderer draws overlays in registration order, so re-register whenever the set of live
 // canvases or their order changes.
 void syncOverlays() {
@@ -266,9 +411,13 @@ void UiSystem::onPhase(FramePhase phase) {
 
 void UiSystem::routeInput() {
   State& s = state();
-  // Most frames carry no pointer at all; they need no fresh layout.
-  if (Input::touchCount() == 0 && s.presses.empty() && Input::mouseWheel() == 0) return;
+  const NavInput nav = readNavInput(s);
+  // Most frames carry no pointer and no walk key at all; they need no fresh layout.
+  const bool pointer = Input::touchCount() > 0 || !s.presses.empty() || Input::mouseWheel() != 0;
+  if (!pointer && !nav.any()) return;
   layout(false);
+  if (nav.any()) navigate(nav);
+  if (!pointer) return;
   // Presses whose finger is gone (input reset, focus loss) end without a click.
   std::erase_if(s.presses, [](const Press& p) {
     for (int i = 0; i < Input::touchCount(); ++i)
@@ -280,6 +429,7 @@ void UiSystem::routeInput() {
     const Touch t = Input::getTouch(i);
     auto it = std::find_if(s.presses.begin(), s.presses.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {
+      s.nav.reset();  // pointing ends the walk
       if (it != s.presses.end()) s.presses.erase(it);
       beginPress(t);
       continue;
@@ -302,6 +452,7 @@ void UiSystem::routeInput() {
 
 void UiSystem::drawCanvases() {
   layout(true);
+  drawNavRing();
   syncOverlays();
 }
 
@@ -323,6 +474,10 @@ bool UiSystem::isPointerOverUi(int fingerId) {
   return false;
 }
 
+UiElement* UiSystem::navigationTarget() { return state().nav.get(); }
+
+void UiSystem::setNavigationTarget(UiElement* element) { state().nav = element; }
+
 UiElement* UiSystem::focused() { return state().focus.get(); }
 
 void UiSystem::setFocus(UiElement* element) {
@@ -338,6 +493,8 @@ void UiSystem::reset() {
   State& s = state();
   s.presses.clear();
   s.focus.reset();
+  s.nav.reset();
+  s.stickHeld = false;
   s.nodes.clear();
 }
 

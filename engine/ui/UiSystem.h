@@ -10,6 +10,11 @@
 //
 // Touches stay in Input for the game to read; isPointerOverUi tells whether a finger's press
 // landed on the UI.
+//
+// The keyboard and gamepad walk: on canvases with keyNavigation, Tab, Up/Down or the pad's
+// d-pad/stick start it on the largest control a tap could reach; then the arrows move it to the
+// nearest reachable control that way, Return/Space/pad A submit it, and a touch or a click
+// ends it. Controls under a popup's backdrop are out of reach, so the walk stays in the popup.
 
 #include <optional>
 
@@ -43,6 +48,11 @@ class UiSystem : public SceneSystem {
   static std::optional<glm::vec2> screenCentre(const UiElement& element);
   // Whether the press of this finger began on a UI element that blocks presses.
   static bool isPointerOverUi(int fingerId);
+
+  // The control the walk rests on, or nullptr. Screens that read Return or the arrows
+  // themselves leave them to the walk while it runs.
+  static UiElement* navigationTarget();
+  static void setNavigationTarget(UiElement* element);
 
   static UiElement* focused();
   // Moves keyboard focus (the old element hears onBlur, the new one onFocus); nullptr clears it.

@@ -244,13 +244,16 @@ void VehicleSelectController::readBrowseInput() {
   using tw::Input;
   using tw::Key;
   using tw::PadButton;
-  if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) || Input::getPadButtonDown(PadButton::DPadLeft))
-    onPreviousClicked();
-  if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) || Input::getPadButtonDown(PadButton::DPadRight))
-    onNextClicked();
-  if ((Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::X)) && menu &&
-      flagSet(menu->vehicleSelectButtonAnimator, kPriceFlag))
-    onUnlockVehicleUsingCandyClicked();
+  // While the menu's keyboard walk runs, the arrows and Space are its own.
+  if (!tw::UiSystem::navigationTarget()) {
+    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) || Input::getPadButtonDown(PadButton::DPadLeft))
+      onPreviousClicked();
+    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) || Input::getPadButtonDown(PadButton::DPadRight))
+      onNextClicked();
+    if ((Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::X)) && menu &&
+        flagSet(menu->vehicleSelectButtonAnimator, kPriceFlag))
+      onUnlockVehicleUsingCandyClicked();
+  }
 
   const float threshold = kSwipeShareOfWidth * static_cast<float>(tw::Screen::width());
   for (const tw::TouchEvent& e : Input::touchEvents()) {

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -381,9 +382,11 @@ void buildMainMenuScene(tw::Scene& /*scene*/) {
   buildStage();
 
   tw::GameObject* root = theme::canvas("main_menu_canvas", 5);
+  root->getComponent<tw::Canvas>()->keyNavigation = true;
   auto& menu = root->addComponent<MainMenuButtonController>();
   buildMenuPanel(root, menu);
   tw::GameObject* popups = theme::canvas("main_menu_popups", theme::metric::kPopupSortOrder);
+  popups->getComponent<tw::Canvas>()->keyNavigation = true;
   buildSettingsPopup(popups, root, menu);
   buildRatePopup(popups, menu);
   buildFeedbackPopup(popups, menu);

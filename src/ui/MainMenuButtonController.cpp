@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/services/Browser.h"
+#include "engine/ui/UiSystem.h"
 #include "src/achievements/AchievementCanvasController.h"
 #include "src/game/GameManager.h"
 #include "src/garage/VehicleSelectController.h"
@@ -63,7 +64,7 @@ void MainMenuButtonController::update() {
     return;
   }
   // Keyboard and gamepad players start a run from the bare menu as a tap on the button would.
-  if (!anyPopupOpen() && (Input::getKeyDown(tw::Key::Return) || Input::getKeyDown(tw::Key::Space) ||
+  if (!anyPopupOpen() && !tw::UiSystem::navigationTarget() && (Input::getKeyDown(tw::Key::Return) || Input::getKeyDown(tw::Key::Space) ||
                           Input::getPadButtonDown(tw::PadButton::A) || Input::getPadButtonDown(tw::PadButton::Start)))
     onMainMenuRunButtonClicked();
 }

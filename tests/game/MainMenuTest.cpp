@@ -292,6 +292,30 @@ TEST_F(Menu, ReturnOrTheGamepadStartsARunFromTheBareMenuOnly) {
   EXPECT_TRUE(gm().mSceneLaoder->isLoading());
 }
 
+// Keyboard and pad players walk the doors: the walk starts on the run button, the arrows move it
+// (not the garage), and Return opens the door it rests on instead of starting a run.
+TEST_F(Menu, TheKeyboardWalksTheDoorsAndReturnOpensTheOneItRestsOn) {
+  open();
+  key(tw::Key::Down);
+  EXPECT_EQ(tw::UiSystem::navigationTarget(), &widget<tw::Button>(kMenuRunButton));
+  key(tw::Key::Down);
+  for (int i = 0; i < 6 && tw::UiSystem::navigationTarget() != &widget<tw::Button>("setting_button"); ++i)
+    key(tw::Key::Right);
+  ASSERT_EQ(tw::UiSystem::navigationTarget(), &widget<tw::Button>("setting_button"));
+  ASSERT_TRUE(menu().mVehicleSelectController);
+  EXPECT_EQ(menu().mVehicleSelectController->CurrentIndexShowing(), 0);  // the arrows did not browse
+  key(tw::Key::Return);
+  EXPECT_TRUE(up(menu().mSettingCanvasAnimator.get(), "show_setting_canvas"));
+  EXPECT_FALSE(gm().mSceneLaoder->isLoading());
+  // In the settings the walk reaches only the panel's controls.
+  key(tw::Key::Down);
+  ASSERT_NE(tw::UiSystem::navigationTarget(), nullptr);
+  EXPECT_NE(tw::UiSystem::navigationTarget(), &widget<tw::Button>("setting_button"));
+  key(tw::Key::Escape);
+  EXPECT_FALSE(up(menu().mSettingCanvasAnimator.get(), "show_setting_canvas"));
+  EXPECT_FALSE(gm().mSceneLaoder->isLoading());
+}
+
 // ---- settings and audio ------------------------------------------------------------------------
 
 float mixerDb(const char* name) {

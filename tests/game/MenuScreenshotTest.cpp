@@ -10,9 +10,11 @@
 #include <string>
 
 #include "support/GameHarness.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowApp.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 #include "render/DriverAllocations.h"
@@ -62,6 +64,10 @@ TEST(MainMenuScreens, Screenshots) {
   shoot("tarnwick_menu_feedback.png", 540, 960, [](MainMenuButtonController& m) {
     m.showFeedbackPopup();
     m.mFeedbackPopupController->mInputText->text = "The bus is great fun, but I would love a night-time street.";
+  });
+  // The keyboard walk resting on a door.
+  shoot("tarnwick_menu_walk.png", 540, 960, [](MainMenuButtonController&) {
+    tw::UiSystem::setNavigationTarget(tw::GameObject::find("setting_button")->getComponent<tw::Button>());
   });
   shoot("tarnwick_menu_rate.png", 540, 960, [](MainMenuButtonController& m) { m.showRateNowPopup(); });
   // The transition cover, just before the run loads under it.
