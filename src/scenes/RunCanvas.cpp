@@ -10,6 +10,7 @@
 #include "engine/audio/SoundRecipes.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Popup.h"
@@ -416,6 +417,8 @@ void buildRunCanvas(LevelManager& level) {
   buildScoreCanvas(level, buttons, self);
   buildOverlay(buttons);
   tw::GameObject* popups = theme::canvas("popup_canvas", metric::kPopupSortOrder);
+  // The walk covers the popups only: during play the arrows steer the child, and no popup shows.
+  popups->getComponent<tw::Canvas>()->keyNavigation = true;
   buildRevivePopup(popups, level, buttons, self);
   buildGameoverPopup(popups, level, buttons, self);
   buildPausePopup(popups, level, buttons, self);

@@ -21,7 +21,9 @@
 #include "engine/services/LocalLeaderboardService.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/LocalShareSheet.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "src/achievements/AchievementController.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameOverPopupController.h"
@@ -30,6 +32,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameSetup.h"
+#include "src/scenes/RunCanvas.h"
 #include "src/services/GameConfig.h"
 #include "src/shop/RewardedVideoManager.h"
 #include "src/ui/ButtonController.h"
@@ -186,6 +189,30 @@ TEST(RunPopups, ReviveCostsExactlyTwentyFiveCandiesAndIsRefusedBelow) {
     // The tap is counted either way.
     EXPECT_EQ(r.eventValues("revive_controller"), std::vector<std::string>{"revive_candy"});
   }
+}
+
+// A keyboard player answers the offer: the arrows steer in the run and ring nothing, and on the
+// offer the walk reaches the revive button, whose Return revives once.
+TEST(RunPopups, TheKeyboardWalkReachesTheReviveButtonOnlyOnceThePopupShows) {
+  RunScene r;
+  r.setBalance(60);
+  auto press = [&](tw::Key k) {
+    tw::Input::injectKey(k, true);
+    r.h.step();
+    tw::Input::injectKey(k, false);
+    r.h.step();
+  };
+  press(tw::Key::Down);
+  EXPECT_EQ(tw::UiSystem::navigationTarget(), nullptr);
+  r.crashIntoTheOffer();
+  tw::UiElement* candyButton = tw::GameObject::find(run_canvas::kReviveCandyButton)->getComponent<tw::Button>();
+  press(tw::Key::Tab);
+  for (int i = 0; i < 6 && tw::UiSystem::navigationTarget() != candyButton; ++i) press(tw::Key::Tab);
+  ASSERT_EQ(tw::UiSystem::navigationTarget(), candyButton);
+  press(tw::Key::Return);
+  press(tw::Key::Return);  // the popup is on its way out
+  EXPECT_EQ(r.gm().getTotalCandyCount(), 35);
+  EXPECT_EQ(r.state(), STATE::RUNNING);
 }
 
 TEST(RunPopups, OneChoicePerOfferSoASecondTapDuringTheFadeNeitherChargesNorRevivesAgain) {
