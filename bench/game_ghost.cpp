@@ -1,0 +1,85 @@
+// What the daily run's ghost costs: the recorder's work per running frame over a minute of run
+// (sampling at 10 Hz, so most frames only advance the clock), the stored bytes of a real 60 s
+// run on the generated track, and decoding them before an attempt.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "src/game/LevelManager.h"
+#include "src/game/daily/Ghost.h"
+#include "src/player/CharacterBasicController.h"
+#include "src/player/CharacterSpawnController.h"
+#include "src/scenes/GameScene.h"
+#include "src/scenes/GameSetup.h"
+#include "bench/support/ScratchDataDir.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kMinuteOfFrames = 3600;
+
+// The game scene with the real track, a run under way; the hammer keeps it going through
+// whatever it meets. Calls body with the level once `seconds` have run with a recorder on.
+template <class Body>
+void withRun(float seconds, Body body) {
+  tarnwick::bench::ScratchDataDir data("ghost-bench");
+  tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
+  tw::Random::seed(11);
+  tw::Engine engine;
+  tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
+  tw::LaunchOptions options;
+  options.headless = true;
+  tarnwick::registerGame(engine, options);
+  engine.scenes().loadSceneNow(1);
+  engine.frame(kStep);
+  auto* level = tw::GameObject::findWithTag("MainCamera")->getComponent<tarnwick::LevelManager>();
+  tarnwick::GhostRecorder& recorder = tarnwick::addGhostRecorder(*level);
+  for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+    if (auto* c = level->mCharacterSpawnController->getCharacterBasicController())
+      c->characterCurrentPower = tarnwick::CharacterBasicController::POWER::HAMMER;
+    engine.frame(kStep);
+  }
+  body(*level, recorder);
+}
+
+void BM_RecordRunningFrame(benchmark::State& state) {
+  withRun(3.0f, [&](tarnwick::LevelManager& level, tarnwick::GhostRecorder&) {
+    int64_t frames = 0;
+    for (auto _ : state) {
+      // A fresh recorder per minute of frames: the cost of a run, not of a capped recording.
+      state.PauseTiming();
+      tarnwick::GhostRecorder& recorder = tarnwick::addGhostRecorder(level);
+      state.ResumeTiming();
+      for (int i = 0; i < kMinuteOfFrames; ++i) recorder.lateUpdate();
+      frames += kMinuteOfFrames;
+      state.PauseTiming();
+      benchmark::DoNotOptimize(recorder.track().samples.size());
+      tw::GameObject::destroy(&recorder);
+      state.ResumeTiming();
+    }
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  });
+}
+BENCHMARK(BM_RecordRunningFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeMinuteGhost(benchmark::State& state) {
+  withRun(60.0f, [&](tarnwick::LevelManager&, tarnwick::GhostRecorder& recorder) {
+    const std::string bytes = tarnwick::encodeGhost(recorder.finished());
+    for (auto _ : state) benchmark::DoNotOptimize(tarnwick::decodeGhost(bytes));
+    state.counters["ghost_bytes_60s"] = static_cast<double>(bytes.size());
+    state.counters["samples"] = static_cast<double>(recorder.track().samples.size());
+    state.counters["states"] = static_cast<double>(recorder.track().stateNames.size());
+  });
+}
+BENCHMARK(BM_DecodeMinuteGhost)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
