@@ -20,6 +20,7 @@
 #include "src/game/GameManager.h"
 #include "src/game/Loader.h"
 #include "src/game/daily/DailyRun.h"
+#include "src/game/daily/Ghost.h"
 #include "src/game/LevelManager.h"
 #include "src/player/CameraFraming.h"
 #include "src/player/CharacterSpawnController.h"
@@ -197,6 +198,9 @@ void buildGameScene(tw::Scene& scene, const GameSceneOptions& options) {
     auto& daily = cam->addComponent<DailyRun>();
     daily.mLevelManager = level;
     level->mDailyRun = &daily;
+    auto& ghost = cam->addComponent<DailyGhost>();
+    ghost.mLevelManager = level;
+    ghost.mDailyRun = &daily;
   }
   if (level) buildStartSequence(*level, bus);
   buildTutorialCanvas();

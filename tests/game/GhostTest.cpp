@@ -19,6 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRecords.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/game/daily/Ghost.h"
 #include "src/game/replay/CrashReplay.h"
 #include "src/player/CharacterBasicController.h"
@@ -84,7 +86,8 @@ TEST(GhostCodec, RefusesMalformedDataWithALogLine) {
   const std::string good = sampleBlob();
   ASSERT_TRUE(decodeGhost(good));
   // Offsets in the blob of sampleTrack: magic 0-3, version 4, rate 5, name length 6 ("runner" 7-12),
-  // animators 13, states 14, "run" 15-18, "jump" 19-23, count 24-25, first sample from 26.
+  // animators 13, states 14, "run" 15-18, "jump" 19-23, count 24-25, then the first sample:
+  // flags 26, its z step as i16 27-28, the two animators' states 29-30.
   auto with = [&](size_t at, std::string bytes) {
     std::string s = good;
     s.replace(at, bytes.size(), bytes);
@@ -103,12 +106,12 @@ TEST(GhostCodec, RefusesMalformedDataWithALogLine) {
       {"name longer than the data", good.substr(0, 6) + "\x30" + "runner", "truncated header"},
       {"name with a space", with(7, " "), "bad character name"},
       {"five animators", with(13, "\x05"), "too many animators 5"},
-      {"state index past the table", with(37, "\x07"), "state out of range 7"},
+      {"state index past the table", with(29, "\x07"), "state out of range 7"},
       {"no samples", with(24, std::string("\0\0", 2)), "absurd sample count 0"},
       {"absurd count", with(24, "\xff\xff"), "absurd sample count 65535"},
       {"more samples than bytes", with(24, std::string("\xe8\x03", 2)), "truncated samples"},
-      {"unknown flag", with(26, "\x10"), "unknown sample flags 16"},
-      {"not a rotation", with(33, "\xff\xff\xff\x3f"), "not a rotation"},
+      {"unknown flag", with(26, "\x40"), "unknown sample flags 64"},
+      {"not a rotation", with(26, std::string("\x09\x00\x50\xff\xff\xff\x3f", 7)), "not a rotation"},
       {"a byte too many", good + "x", "bytes after the last sample 1"},
   };
   for (const Case& c : cases) {
@@ -313,6 +316,112 @@ TEST(GhostRecorder, CountsOnlyRunningTimeAndEndsAtTheCrash) {
   // The samples follow the child along the road, 1/10 s apart.
   for (size_t k = 1; k < rec.track().samples.size(); ++k)
     EXPECT_GT(rec.track().samples[k].position.z, rec.track().samples[k - 1].position.z);
+}
+
+// Attempts at one day's run in one launch: each loads the game scene afresh, runs through the
+// start sequence and `seconds` of running with the hammer (straight on, through whatever comes),
+// then crashes for good and reaches the game-over popup, where the day's records are offered it.
+class DailyAttempts {
+ public:
+  DailyAttempts() {
+    h.store().setInt("tutorial_shown", 30);
+    tw::LaunchOptions options = h.launchOptions();
+    options.daily = date;
+    registerGame(h.engine(), options);
+    saved = gameSceneOptions();
+    gameSceneOptions() = GameSceneOptions{};
+  }
+  ~DailyAttempts() {
+    gameSceneOptions() = saved;
+    tw::Time::setTimeScale(1.0f);
+  }
+  struct Attempt {
+    int score = 0;
+    bool raced = false;                // a ghost ran beside it
+    float ghostGap = -1.0f;            // largest distance between child and ghost while both ran
+    float ghostTravel = 0.0f;          // how far along the road the ghost went
+  };
+  Attempt attempt(float seconds) {
+    h.loadScene(1);
+    h.step();
+    auto* level = tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
+    auto* ghost = level->gameObject().getComponent<DailyGhost>();
+    EXPECT_TRUE(DailyRun::active() && ghost && ghost->recorder());
+    Attempt out;
+    GhostRunner* runner = ghost ? ghost->runner() : nullptr;
+    out.raced = runner != nullptr;
+    float firstZ = 0.0f;
+    bool seen = false;
+    EXPECT_TRUE(h.stepUntil([] { return GameManager::instance->mCurrentGameState == STATE::RUNNING; }, 60 * 10));
+    const int frames = static_cast<int>(seconds / h.frameStep());
+    for (int i = 0; i < frames; ++i) {
+      CharacterBasicController* c = level->mCharacterSpawnController->getCharacterBasicController();
+      c->characterCurrentPower = CharacterBasicController::POWER::HAMMER;
+      h.step();
+      if (runner && runner->visible() && runner->runTime() < runner->track().duration()) {
+        const glm::vec3 g = runner->ghostObject()->transform().position();
+        if (!seen) firstZ = g.z;
+        seen = true;
+        out.ghostTravel = g.z - firstZ;
+        if (runner->presence() >= 1.0f) out.ghostGap = std::max(out.ghostGap, glm::distance(g, c->transform().position()));
+      }
+    }
+    level->getGameStat().hasRevived = true;  // no revive: this crash ends the attempt
+    level->onGameOver();
+    h.advance(LevelManager::kGameOverDelayAfterRevive + 0.2f);
+    EXPECT_TRUE(level->mDailyRun->offered());
+    out.score = level->getGameStat().score;
+    return out;
+  }
+  std::optional<std::string> storedGhost() const { return DailyRecords().ghost(date); }
+
+  GameHarness h;
+  DailyDate date = *DailyDate::parse("2026-12-24");
+  GameSceneOptions saved;
+};
+
+TEST(DailyGhost, ASecondAttemptRacesTheFirstAndOnlyABetterOneReplacesIt) {
+  DailyAttempts day;
+  const DailyAttempts::Attempt first = day.attempt(8.0f);
+  EXPECT_FALSE(first.raced) << "the day's first attempt has nobody to race";
+  EXPECT_EQ(DailyRecords().bestScore(day.date), first.score);
+  const std::optional<std::string> firstGhost = day.storedGhost();
+  ASSERT_TRUE(firstGhost);
+  const std::optional<GhostTrack> firstTrack = decodeGhost(*firstGhost);
+  ASSERT_TRUE(firstTrack);
+  EXPECT_NEAR(firstTrack->duration(), 8.0f, 0.25f);
+
+  // Same day, same track, same straight run: the ghost goes where the first child went, beside
+  // this one all the way, and this shorter attempt leaves the day's best and ghost alone.
+  const DailyAttempts::Attempt worse = day.attempt(4.0f);
+  EXPECT_TRUE(worse.raced);
+  EXPECT_GT(worse.ghostTravel, 30.0f);
+  EXPECT_GE(worse.ghostGap, 0.0f);
+  EXPECT_LT(worse.ghostGap, 0.5f);
+  EXPECT_LT(worse.score, first.score);
+  EXPECT_EQ(day.storedGhost(), firstGhost);
+  EXPECT_EQ(DailyRecords().bestScore(day.date), first.score);
+
+  // A longer one beats it: its own recording becomes the day's ghost.
+  const DailyAttempts::Attempt better = day.attempt(12.0f);
+  EXPECT_TRUE(better.raced);
+  EXPECT_GT(better.score, first.score);
+  EXPECT_EQ(DailyRecords().bestScore(day.date), better.score);
+  const std::optional<std::string> betterGhost = day.storedGhost();
+  ASSERT_TRUE(betterGhost && *betterGhost != *firstGhost);
+  const std::optional<GhostTrack> betterTrack = decodeGhost(*betterGhost);
+  ASSERT_TRUE(betterTrack);
+  EXPECT_NEAR(betterTrack->duration(), 12.0f, 0.25f);
+}
+
+TEST(DailyGhost, ANormalRunNeitherRecordsNorRaces) {
+  PlainRun r;
+  auto* ghost = r.level->gameObject().getComponent<DailyGhost>();
+  ASSERT_TRUE(ghost);
+  r.h.step(5);
+  EXPECT_FALSE(ghost->recorder());
+  EXPECT_FALSE(ghost->runner());
+  EXPECT_FALSE(r.level->gameObject().getComponent<GhostRecorder>());
 }
 
 }  // namespace

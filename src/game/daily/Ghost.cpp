@@ -16,8 +16,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldText.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/game/replay/CrashReplay.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
@@ -31,18 +33,23 @@ namespace {
 //   "TWGH", u8 version, u8 samples per second (10),
 //   u8 length + the character template's name,
 //   u8 animators (0..4), u8 state names (0..64), each u8 length + name,
-//   u16 samples (1..6001), then per sample:
-//     u8 flags (kRotation | kStates | kLongStep, nothing else),
-//     z step from the previous sample as i16 (i32 with kLongStep), x and y as i16,
-//     with kRotation the root's rotation in 32 bits, with kStates one byte per animator.
+//   u16 samples (1..6001), then per sample a flags byte and what it names:
+//     the z step from the previous sample: the same step again (bits 2-3 = 0), the step's
+//     change as i8 (1), the step as i16 (2) or i32 (3); x as i16 when it changed (kX), y as i16
+//     when it changed (kY); the root's rotation in 32 bits when it changed (kRotation); one
+//     byte per animator when a state changed (kStates). Other bits are refused.
 //   All little-endian. Positions in 1/512 unit; the z steps add up exactly, so the path does
 //   not drift however long the run. Rotations keep their three smallest parts in 10 bits each.
+//   Running straight on at a steady speed costs 2 bytes a sample, so even a run of 10 minutes
+//   stays near 13 KB.
 
 constexpr char kMagic[4] = {'T', 'W', 'G', 'H'};
 constexpr uint8_t kVersion = 1;
 constexpr float kPositionScale = 512.0f;
-constexpr uint8_t kRotation = 1, kStates = 2, kLongStep = 4;
-constexpr uint8_t kKnownFlags = kRotation | kStates | kLongStep;
+constexpr uint8_t kRotation = 1, kStates = 2, kX = 16, kY = 32;
+constexpr uint8_t kStepShift = 2, kStepMask = 3 << kStepShift;
+enum StepForm : uint8_t { kSameStep = 0, kStepChange8 = 1, kStep16 = 2, kStep32 = 3 };
+constexpr uint8_t kKnownFlags = kRotation | kStates | kStepMask | kX | kY;
 
 class Writer {
  public:
@@ -219,7 +226,8 @@ std::string encodeGhost(const GhostTrack& track) {
   for (const std::string& n : track.stateNames) w.name(n);
   w.u16(static_cast<uint16_t>(track.samples.size()));
 
-  int64_t z = 0;
+  int64_t z = 0, lastStep = 0;
+  int16_t x = 0, y = 0;
   uint32_t rotation = packRotation(glm::quat(1, 0, 0, 0));
   std::array<uint8_t, GhostTrack::kMaxAnimators> states{};
   states.fill(GhostSample::kNoState);
@@ -230,35 +238,35 @@ std::string encodeGhost(const GhostTrack& track) {
     if (std::fabs(zq) > static_cast<double>(std::numeric_limits<int32_t>::max())) return fail("too far along the road");
     const int64_t step = static_cast<int64_t>(zq) - z;
     z = static_cast<int64_t>(zq);
+    const int64_t change = step - lastStep;
+    lastStep = step;
+    const StepForm form = change == 0                     ? kSameStep
+                          : change >= -127 && change <= 127 ? kStepChange8
+                          : step >= -32767 && step <= 32767 ? kStep16
+                                                            : kStep32;
+    const int16_t qx = quantiseSmall(s.position.x), qy = quantiseSmall(s.position.y);
     const uint32_t r = packRotation(s.rotation);
-    bool statesChanged = false;
+    std::array<uint8_t, GhostTrack::kMaxAnimators> now = states;
     for (int a = 0; a < track.animatorCount; ++a) {
       const uint8_t st = s.states[static_cast<size_t>(a)];
-      const uint8_t stored = st < track.stateNames.size() ? st : GhostSample::kNoState;
-      statesChanged |= stored != states[static_cast<size_t>(a)];
+      now[static_cast<size_t>(a)] = st < track.stateNames.size() ? st : GhostSample::kNoState;
     }
-    const bool longStep = step < -32767 || step > 32767;
-    uint8_t flags = 0;
-    if (k == 0 || r != rotation) flags |= kRotation;
-    if (statesChanged) flags |= kStates;
-    if (longStep) flags |= kLongStep;
+    uint8_t flags = static_cast<uint8_t>(form << kStepShift);
+    if (r != rotation) flags |= kRotation;
+    if (now != states) flags |= kStates;
+    if (qx != x) flags |= kX;
+    if (qy != y) flags |= kY;
     w.u8(flags);
-    if (longStep)
-      w.u32(static_cast<uint32_t>(static_cast<int32_t>(step)));
-    else
-      w.u16(static_cast<uint16_t>(static_cast<int16_t>(step)));
-    w.u16(static_cast<uint16_t>(quantiseSmall(s.position.x)));
-    w.u16(static_cast<uint16_t>(quantiseSmall(s.position.y)));
-    if (flags & kRotation) {
-      w.u32(r);
-      rotation = r;
+    if (form == kStepChange8) w.u8(static_cast<uint8_t>(static_cast<int8_t>(change)));
+    if (form == kStep16) w.u16(static_cast<uint16_t>(static_cast<int16_t>(step)));
+    if (form == kStep32) w.u32(static_cast<uint32_t>(static_cast<int32_t>(step)));
+    if (flags & kX) w.u16(static_cast<uint16_t>(x = qx));
+    if (flags & kY) w.u16(static_cast<uint16_t>(y = qy));
+    if (flags & kRotation) w.u32(rotation = r);
+    if (flags & kStates) {
+      states = now;
+      for (int a = 0; a < track.animatorCount; ++a) w.u8(states[static_cast<size_t>(a)]);
     }
-    if (flags & kStates)
-      for (int a = 0; a < track.animatorCount; ++a) {
-        const uint8_t st = s.states[static_cast<size_t>(a)];
-        states[static_cast<size_t>(a)] = st < track.stateNames.size() ? st : GhostSample::kNoState;
-        w.u8(states[static_cast<size_t>(a)]);
-      }
   }
   return std::move(w.out);
 }
@@ -290,11 +298,13 @@ std::optional<GhostTrack> decodeGhost(std::string_view bytes) {
   uint16_t count = 0;
   if (!r.u16(count)) return refuse("truncated header");
   if (count == 0 || count > GhostTrack::kMaxSamples) return refuse("absurd sample count", count);
-  // Each sample takes at least 7 bytes: a count the data cannot hold is refused before allocating.
-  if (r.left() < static_cast<size_t>(count) * 7) return refuse("truncated samples");
+  // Each sample takes at least its flags byte: a count the data cannot hold is refused before
+  // anything is allocated for it.
+  if (r.left() < count) return refuse("truncated samples");
   track.samples.resize(count);
 
-  int64_t z = 0;
+  int64_t z = 0, step = 0;
+  int16_t x = 0, y = 0;
   glm::quat rotation(1, 0, 0, 0);
   std::array<uint8_t, GhostTrack::kMaxAnimators> states{};
   states.fill(GhostSample::kNoState);
@@ -302,21 +312,40 @@ std::optional<GhostTrack> decodeGhost(std::string_view bytes) {
     uint8_t flags = 0;
     if (!r.u8(flags)) return refuse("truncated samples");
     if (flags & ~kKnownFlags) return refuse("unknown sample flags", flags);
-    int64_t step = 0;
-    uint16_t x = 0, y = 0;
-    if (flags & kLongStep) {
-      uint32_t v = 0;
-      if (!r.u32(v)) return refuse("truncated samples");
-      step = static_cast<int32_t>(v);
-    } else {
-      uint16_t v = 0;
-      if (!r.u16(v)) return refuse("truncated samples");
-      step = static_cast<int16_t>(v);
+    switch ((flags & kStepMask) >> kStepShift) {
+      case kSameStep:
+        break;
+      case kStepChange8: {
+        uint8_t v = 0;
+        if (!r.u8(v)) return refuse("truncated samples");
+        step += static_cast<int8_t>(v);
+        break;
+      }
+      case kStep16: {
+        uint16_t v = 0;
+        if (!r.u16(v)) return refuse("truncated samples");
+        step = static_cast<int16_t>(v);
+        break;
+      }
+      default: {
+        uint32_t v = 0;
+        if (!r.u32(v)) return refuse("truncated samples");
+        step = static_cast<int32_t>(v);
+        break;
+      }
     }
-    if (!r.u16(x) || !r.u16(y)) return refuse("truncated samples");
     z += step;
     if (z > std::numeric_limits<int32_t>::max() || z < std::numeric_limits<int32_t>::min())
       return refuse("runs off the end of the road");
+    uint16_t v = 0;
+    if (flags & kX) {
+      if (!r.u16(v)) return refuse("truncated samples");
+      x = static_cast<int16_t>(v);
+    }
+    if (flags & kY) {
+      if (!r.u16(v)) return refuse("truncated samples");
+      y = static_cast<int16_t>(v);
+    }
     if (flags & kRotation) {
       uint32_t bits = 0;
       if (!r.u32(bits)) return refuse("truncated samples");
@@ -329,7 +358,7 @@ std::optional<GhostTrack> decodeGhost(std::string_view bytes) {
         if (st != GhostSample::kNoState && st >= stateCount) return refuse("state out of range", st);
         states[static_cast<size_t>(a)] = st;
       }
-    s.position = glm::vec3(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<double>(z)) / kPositionScale;
+    s.position = glm::vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) / kPositionScale;
     s.rotation = rotation;
     s.states = states;
     if (!finite(s.position) || !finite(s.rotation)) return refuse("a sample is not a number");
@@ -433,8 +462,9 @@ GhostRecorder& addGhostRecorder(LevelManager& level) {
 namespace {
 
 // Pale blue, see-through, with a soft glow of its own: reads as a ghost, not as a second child.
-constexpr glm::vec3 kGhostTint{0.62f, 0.84f, 1.0f};
-constexpr glm::vec3 kGhostGlow{0.16f, 0.30f, 0.48f};
+constexpr glm::vec3 kGhostTint{0.55f, 0.85f, 1.0f};
+constexpr glm::vec3 kGhostGlow{0.22f, 0.45f, 0.70f};
+constexpr float kLabelHeight = 2.25f;  // units over the ghost's feet: above any character's head
 
 void stripToLook(tw::GameObject& go) {
   // Only what draws stays: no capsule, controller, sound, effect or shadow survives, so nothing
@@ -490,6 +520,15 @@ bool GhostRunner::setTrack(GhostTrack track) {
     if (animators_.size() < static_cast<size_t>(GhostTrack::kMaxAnimators)) animators_.emplace_back(a);
   playing_.fill(GhostSample::kNoState);
   ghost_ = holder;
+  // Whose run this is, over its head, so it is never taken for a second player.
+  tw::GameObject* label = tw::GameObject::create("daily_ghost_label", &holder->transform());
+  label->transform().setLocalPosition({0.0f, kLabelHeight, 0.0f});
+  auto& text = label->addComponent<tw::WorldText>();
+  text.text = labelText;
+  text.height = 0.42f;
+  text.color = glm::vec4(0.75f, 0.93f, 1.0f, 0.0f);
+  text.outlineColor = glm::vec4(0.05f, 0.2f, 0.35f, 0.0f);
+  label_ = &text;
 
   // Where the recording ends: a faint ring on the road.
   if (!mark_) {
@@ -511,7 +550,7 @@ bool GhostRunner::setTrack(GhostTrack track) {
     mark_ = mark;
   }
   presence_ = 0.0f;
-  applyPresence();
+  applyPresence(1.0f);
   tw::Log::info("Ghost: racing a recorded attempt of ", static_cast<int>(track_.duration()), " s as ",
                 track_.characterTemplate);
   return true;
@@ -522,8 +561,13 @@ bool GhostRunner::visible() const {
   return g && g->activeSelf();
 }
 
-void GhostRunner::applyPresence() {
-  for (auto& [m, base] : materials_) m->baseColor = glm::vec4(glm::vec3(base), base.a * kAlpha * presence_);
+void GhostRunner::applyPresence(float bodyFade) {
+  const float alpha = kAlpha * presence_ * bodyFade;
+  for (auto& [m, base] : materials_) m->baseColor = glm::vec4(glm::vec3(base), base.a * alpha);
+  if (tw::WorldText* text = label_.get()) {
+    text->color.a = 0.95f * presence_;
+    text->outlineColor.a = 0.6f * presence_;
+  }
   if (tw::GameObject* g = ghost_.get()) {
     const bool show = presence_ > 0.002f;
     if (show && !g->activeSelf()) playing_.fill(GhostSample::kNoState);  // switched on: states again
@@ -547,10 +591,16 @@ void GhostRunner::lateUpdate() {
   float out = t > end ? static_cast<float>(std::clamp(1.0 - (t - end) / kFadeOutSeconds, 0.0, 1.0)) : 1.0f;
   const bool replaying = replay_ && replay_->isPlaying();
   presence_ = replaying ? 0.0f : in * out;
-  applyPresence();
 
   const GhostSample s = track_.at(std::min(t, end));
   g->transform().setPositionAndRotation(s.position, s.rotation);
+  // Running through the child, it thins out so the child stays plain to see; its label stays.
+  float bodyFade = 1.0f;
+  if (tw::GameObject* child = liveCharacter(mLevelManager.get())) {
+    const float d = glm::distance(child->transform().position(), s.position);
+    bodyFade = kOverlapAlpha + (1.0f - kOverlapAlpha) * std::clamp((d - 0.4f) / 1.2f, 0.0f, 1.0f);
+  }
+  applyPresence(bodyFade);
   if (g->activeSelf())
     for (size_t i = 0; i < animators_.size(); ++i) {
       const uint8_t st = s.states[i];
@@ -579,16 +629,31 @@ void GhostRunner::onDestroy() {
   if (tw::GameObject* m = mark_.get()) tw::GameObject::destroy(m);
 }
 
-GhostRunner* addGhostRunner(LevelManager& level, std::string_view bytes) {
+GhostRunner* addGhostRunner(LevelManager& level, std::string_view bytes, std::string label) {
   std::optional<GhostTrack> track = decodeGhost(bytes);
   if (!track) return nullptr;
   auto& runner = level.gameObject().addComponent<GhostRunner>();
   runner.mLevelManager = &level;
+  runner.labelText = std::move(label);
   if (!runner.setTrack(std::move(*track))) {
     tw::GameObject::destroy(&runner);
     return nullptr;
   }
   return &runner;
+}
+
+// --- daily run -------------------------------------------------------------------------------
+
+void DailyGhost::start() {
+  // DailyRun decides in its awake whether this is a daily run; every awake has run by now.
+  LevelManager* level = mLevelManager.get();
+  DailyRun* daily = mDailyRun.get();
+  if (!level || !daily || !daily->isDaily()) return;
+  recorder_ = &addGhostRecorder(*level);
+  tw::Ref<GhostRecorder> recorder = recorder_;
+  daily->recordedGhost = [recorder]() { return recorder ? encodeGhost(recorder->finished()) : std::string(); };
+  if (const std::optional<std::string>& ghost = daily->bestGhostAtStart())
+    runner_ = addGhostRunner(*level, *ghost, "Best " + std::to_string(daily->bestScoreAtStart()));
 }
 
 }  // namespace tarnwick

@@ -4,8 +4,8 @@
 // GhostRecorder samples the child at 10 Hz of run time while the run is RUNNING (pauses, the
 // revive offer and the start sequence do not count), so sample k belongs to run time k / 10 in
 // any attempt of the day, whatever its frame rate. A track holds at most kMaxSeconds (10 min);
-// the recording stops there. encodeGhost packs a track into a few kilobytes (about 7 bytes a
-// sample), decodeGhost takes it back and refuses anything malformed with one log line.
+// the recording stops there. encodeGhost packs a track into a few kilobytes (4 KB a minute),
+// decodeGhost takes it back and refuses anything malformed with one log line.
 //
 // GhostRunner plays a track during a later attempt: a copy of the recorded character with every
 // component but its renderers and animators taken off (no capsule, no controller, no sounds), so
@@ -35,11 +35,13 @@ namespace tw {
 class Animator;
 class GameObject;
 class Material;
+class WorldText;
 }  // namespace tw
 
 namespace tarnwick {
 
 class CrashReplay;
+class DailyRun;
 class LevelManager;
 
 struct GhostSample {
@@ -129,8 +131,10 @@ class GhostRunner : public tw::Component {
   static constexpr float kFadeInSeconds = 0.4f;
   static constexpr float kFadeOutSeconds = 0.9f;  // after the recording ends
   static constexpr float kMarkSeconds = 3.0f;     // the crash mark stays this long
+  static constexpr float kOverlapAlpha = 0.3f;    // share of its opacity left inside the child
 
   tw::Ref<LevelManager> mLevelManager;
+  std::string labelText = "Best";  // floats over the ghost's head; set before setTrack
 
   // Takes the track and builds the see-through copy of its character (hidden until RUNNING).
   // False, with a log line, when the character's template is unknown.
@@ -147,13 +151,14 @@ class GhostRunner : public tw::Component {
   void onDestroy() override;
 
  private:
-  void applyPresence();
+  void applyPresence(float bodyFade);
 
   GhostTrack track_;
   GhostRunClock clock_;
   tw::Ref<tw::GameObject> ghost_;
   tw::Ref<tw::GameObject> mark_;
   tw::Ref<CrashReplay> replay_;
+  tw::Ref<tw::WorldText> label_;
   std::vector<tw::Ref<tw::Animator>> animators_;
   std::array<uint8_t, GhostTrack::kMaxAnimators> playing_{};
   // The ghost's own materials, each made once from a material of the character.
@@ -163,9 +168,27 @@ class GhostRunner : public tw::Component {
   bool started_ = false;
 };
 
-// Puts a recorder on the level's object (every run records; only a daily run keeps it).
+// The ghost in a daily run, on the game scene's main camera: once the run knows whether it is a
+// daily one, it records the attempt for the day's records to keep at game over and, when the
+// day already has a best attempt, races it.
+class DailyGhost : public tw::Component {
+ public:
+  tw::Ref<LevelManager> mLevelManager;
+  tw::Ref<DailyRun> mDailyRun;
+
+  GhostRecorder* recorder() const { return recorder_.get(); }
+  GhostRunner* runner() const { return runner_.get(); }
+
+  void start() override;
+
+ private:
+  tw::Ref<GhostRecorder> recorder_;
+  tw::Ref<GhostRunner> runner_;
+};
+
+// Puts a recorder on the level's object.
 GhostRecorder& addGhostRecorder(LevelManager& level);
 // Decodes bytes and, when they hold a usable ghost, puts a runner with it on the level's object.
-GhostRunner* addGhostRunner(LevelManager& level, std::string_view bytes);
+GhostRunner* addGhostRunner(LevelManager& level, std::string_view bytes, std::string label = "Best");
 
 }  // namespace tarnwick
