@@ -11,6 +11,7 @@
 #include "src/game/GameLayers.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/garage/SerializableVehicleSelectItem.h"
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
@@ -107,8 +108,10 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
     if (CharacterSpawnController* spawn = level->mCharacterSpawnController.get())
       if (CharacterBasicController* c = spawn->getCharacterBasicController()) distance = c->getCharacterZDisplaceMentFromGameStart();
     GameManager* gm = GameManager::instance.get();
+    const DailyRun* daily = DailyRun::active();
+    const std::string day = daily ? tw::concat(" daily=", daily->date().toString(), " day_best=", daily->dayBest()) : "";
     return tw::concat("distance=", distance, " score=", record.score, " candies=", record.candyCount,
-                      " state=", gm ? static_cast<int>(gm->mCurrentGameState) : -1, runs);
+                      " state=", gm ? static_cast<int>(gm->mCurrentGameState) : -1, day, runs);
   };
 }
 

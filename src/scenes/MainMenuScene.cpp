@@ -189,6 +189,10 @@ void buildMenuPanel(tw::GameObject* canvasRoot, MainMenuButtonController& menu) 
   theme::button(panel, kMenuRunButton, "RUN", {0.5f, 1.0f}, {0.0f, -470.0f}, {620.0f, 180.0f}, ButtonStyle::Primary,
                 [&menu] { menu.onMainMenuRunButtonClicked(); }, tw::Icon::Play);
 
+  // The day's shared track, under the row of doors.
+  theme::button(panel, kMenuDailyButton, "DAILY RUN", {0.5f, 1.0f}, {0.0f, -m}, {620.0f, 115.0f},
+                ButtonStyle::Warning, [&menu] { menu.onDailyRunButtonClicked(); }, tw::Icon::Star);
+
   // One row of the menu's other doors.
   struct Door {
     const char* name;

@@ -11,6 +11,7 @@ namespace tarnwick {
 class MainMenuButtonController;
 
 inline constexpr const char* kMenuRunButton = "run_button";
+inline constexpr const char* kMenuDailyButton = "daily_run_button";
 
 void buildMainMenuScene(tw::Scene& scene);
 

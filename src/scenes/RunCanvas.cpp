@@ -19,6 +19,7 @@
 #include "engine/ui/UiBuild.h"
 #include "src/game/GameOverPopupController.h"
 #include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/game/PausePopupController.h"
 #include "src/game/RevivePopupController.h"
 #include "src/game/ScoreController.h"
@@ -146,6 +147,19 @@ void buildScoreCanvas(LevelManager& level, ButtonController& buttons, tw::Ref<Bu
                                      tw::TextAlignment::Left, true);
   multiplier.gameObject().getComponent<tw::RectTransform>()->pivot = {0.0f, 0.5f};
   buttons.candyMultiplierText = &multiplier;
+
+  // A daily run names its day under the pause button; DailyRun fills it in or leaves it hidden.
+  tw::Image& dailyTag = theme::panel(hud, "daily_title", {0.0f, 0.0f}, {m, m + rowHeight + 20.0f}, {470.0f, 80.0f},
+                                     colour::kHudPanel);
+  dailyTag.cornerRadius = 40.0f;
+  dailyTag.shadowSize = 0.0f;
+  tw::Text& dailyText = theme::text(&dailyTag.gameObject(), "", {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 70.0f}, type::kSmall,
+                                    colour::kBusYellow, tw::TextAlignment::Center, true);
+  dailyTag.gameObject().setActive(false);
+  if (DailyRun* daily = level.mDailyRun.get()) {
+    daily->titleTag = &dailyTag.gameObject();
+    daily->titleText = &dailyText;
+  }
 
   tw::Animator& animator = tw::Popup::attach(*hud, ButtonController::kScoreCanvasShow);
   animator.controller = scoreCanvasController();

@@ -63,10 +63,13 @@ void MainMenuButtonController::update() {
     onBackPressed();
     return;
   }
-  // Keyboard and gamepad players start a run from the bare menu as a tap on the button would.
+  // Keyboard and gamepad players start a run from the bare menu as a tap on the button would;
+  // the pad's Y takes the daily run.
   if (!anyPopupOpen() && !tw::UiSystem::navigationTarget() && (Input::getKeyDown(tw::Key::Return) || Input::getKeyDown(tw::Key::Space) ||
                           Input::getPadButtonDown(tw::PadButton::A) || Input::getPadButtonDown(tw::PadButton::Start)))
     onMainMenuRunButtonClicked();
+  else if (!anyPopupOpen() && Input::getPadButtonDown(tw::PadButton::Y))
+    onDailyRunButtonClicked();
 }
 
 bool MainMenuButtonController::anyPopupOpen() const {
@@ -171,7 +174,11 @@ int MainMenuButtonController::showingVehicleIndex() const {
   return gm ? gm->getVehicleIndexSelected() : 0;
 }
 
-void MainMenuButtonController::onMainMenuRunButtonClicked() {
+void MainMenuButtonController::onMainMenuRunButtonClicked() { startRun(std::nullopt); }
+
+void MainMenuButtonController::onDailyRunButtonClicked() { startRun(today ? today() : DailyDate::todayUtc()); }
+
+void MainMenuButtonController::startRun(std::optional<DailyDate> daily) {
   playClick();
   GameManager* gm = GameManager::instance.get();
   // One load per run: a second tap while the scene is on its way does nothing more.
@@ -180,6 +187,8 @@ void MainMenuButtonController::onMainMenuRunButtonClicked() {
   const auto& vehicles = gm->vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs;
   if (i < 0 || i >= static_cast<int>(vehicles.size()) || !vehicles[static_cast<size_t>(i)].hasUnlocked) return;
   gm->setVehicleIndexSelected(i);
+  gm->dailyRunDate = daily;
+  if (daily) tw::Log::info("Daily run ", daily->toString(), " chosen");
   hideMainMenuPopup();
   if (SceneLoadManager* loader = gm->mSceneLaoder.get()) {
     runRequested_ = true;

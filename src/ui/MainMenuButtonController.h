@@ -8,6 +8,7 @@
 // "Click" below is GameManager::instance->mAudioManager->playButtonAudio().
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "src/game/daily/DailyDate.h"
 
 namespace tarnwick {
 
@@ -68,6 +70,10 @@ class MainMenuButtonController : public tw::Component {
   void hideQuitPopup();
 
   void onMainMenuRunButtonClicked();
+  // Today's daily run, with the vehicle the run button would take (acts once, as run does).
+  void onDailyRunButtonClicked();
+  // The day the daily button starts; unset: today's UTC date from the system clock.
+  std::function<DailyDate()> today;
   void onFacebookButtonClicked();
   void onLeaderBoardButtonClciked();
   void onRestorePurchaseClicked();
@@ -93,6 +99,7 @@ class MainMenuButtonController : public tw::Component {
  private:
   // The vehicle the garage shows, or the stored selection while there is no garage.
   int showingVehicleIndex() const;
+  void startRun(std::optional<DailyDate> daily);
   std::vector<std::function<bool()>> backSteps_;
   bool runRequested_ = false;  // a run is being loaded: later taps on run do nothing
   int shownCandies_ = -1;

@@ -5,10 +5,17 @@
 #include <tuple>
 #include <vector>
 
+#include "support/GameHarness.h"
 #include "support/HeadlessHarness.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomStream.h"
 #include "engine/platform/Base64.h"
+#include "engine/services/LocalLeaderboardService.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameOverPopupController.h"
+#include "src/game/ScoreController.h"
+#include "src/services/GameConfig.h"
+#include "src/services/LeaderBoardManager.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/game/daily/DailyRecords.h"
@@ -16,6 +23,7 @@
 #include "src/player/CharacterBasicController.h"
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameSetup.h"
+#include "src/scenes/RunnerTemplate.h"
 #include "src/track/ObstracleCandyController.h"
 
 using namespace tarnwick;
@@ -99,6 +107,68 @@ TEST(DailyRecords, OnlyTheMostRecentDaysAreKept) {
   // A day older than every kept one is not stored only to be dropped.
   EXPECT_FALSE(records.offerAttempt(days[0], 999, "g"));
   EXPECT_FALSE(h.store().hasKey(DailyRecords::bestKey(days[0])));
+}
+
+// ---- A daily run's end ----
+
+// Ends the live run the way a crash without a revive does, after `runFor` seconds of running.
+int endRun(tarnwick::testing::GameHarness& h, float runFor) {
+  h.advance(runFor);
+  LevelManager& level = *tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
+  level.getGameStat().hasRevived = true;
+  level.onGameOver();
+  h.advance(1.5f);
+  return level.getGameStat().score;
+}
+
+TEST(DailyRunEnd, TheAttemptIsOfferedAtGameOverAndNeitherHighScoreNorLeaderboardMoves) {
+  tarnwick::testing::GameHarness h;
+  h.registerGame();
+  GameConfig config;
+  config.leaderboard_tarnwick = "CgkItarnwickHS01";
+  GameConfig::setShared(config);
+  GameManager& gm = h.gameManager();
+  gm.vehiclesToUnlockPrefabsArray.vehiclesToUnlockPrefabs.push_back({kRunnerTemplate, kRunnerMenuTemplate, 0, 0.0f, true});
+  auto& board = gm.gameObject().addComponent<tw::LocalLeaderboardService>();
+  board.drawOverlays = false;
+  board.scriptedSignIn = tw::ScriptedSignIn{true, "Ada"};
+  gm.mLeaderBoardManager = &gm.gameObject().addComponent<LeaderBoardManager>();
+  gm.mLeaderBoardManager->showLeaderboard();
+  h.advance(1.0f);
+  ASSERT_TRUE(board.isSignedIn());
+
+  const DailyDate d = day("2026-12-24");
+  gm.dailyRunDate = d;
+  const tarnwick::GameSceneOptions saved = tarnwick::gameSceneOptions();
+  tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
+  h.loadScene(1);
+  DailyRun::active()->recordedGhost = [] { return std::string("first\0ghost", 11); };
+  const int first = endRun(h, 2.0f);
+  ASSERT_GT(first, 0);
+  DailyRecords records;
+  EXPECT_EQ(records.bestScore(d), first);
+  EXPECT_EQ(records.ghost(d), std::string("first\0ghost", 11));
+  EXPECT_EQ(h.store().getInt("highscore"), 0);
+  EXPECT_TRUE(board.topScores(config.leaderboard_tarnwick, 10).empty());
+  auto* popup = tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>()->mGameOverPopupController.get();
+  EXPECT_EQ(popup->newBestText->text, "New day's best!");
+  EXPECT_TRUE(popup->newBestMark->activeSelf());
+
+  // Play again: the same day, racing the first attempt's ghost; a shorter run keeps the record.
+  h.loadScene(1);
+  ASSERT_NE(DailyRun::active(), nullptr);
+  EXPECT_EQ(DailyRun::active()->bestGhostAtStart(), std::string("first\0ghost", 11));
+  EXPECT_EQ(DailyRun::active()->bestScoreAtStart(), first);
+  DailyRun::active()->recordedGhost = [] { return std::string("second"); };
+  const int second = endRun(h, 0.5f);
+  ASSERT_LT(second, first);
+  EXPECT_EQ(records.bestScore(d), first);
+  EXPECT_EQ(records.ghost(d), std::string("first\0ghost", 11));
+  popup = tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>()->mGameOverPopupController.get();
+  EXPECT_EQ(popup->newBestText->text, "Day's best " + ScoreController::twoDigits(first));
+
+  tarnwick::gameSceneOptions() = saved;
+  GameConfig::setShared({});
 }
 
 // ---- The day's track ----

@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
+#include "src/game/daily/DailyRun.h"
 #include "src/garage/VehicleSelectController.h"
 #include "src/game/SceneLoadManager.h"
 #include "src/scenes/MainMenuScene.h"
@@ -255,6 +256,45 @@ TEST_F(Menu, TheRunButtonLoadsOnceAndOnlyWithAnOwnedVehicle) {
   h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
   EXPECT_EQ(h.engine().scenes().activeBuildIndex(), 1);
   EXPECT_EQ(h.log().count("Load scene 1"), 1);
+}
+
+TEST_F(Menu, TheDailyButtonStartsTodaysDailyRunOnceAndHomeEndsIt) {
+  open();
+  menu().today = [] { return *DailyDate::parse("2027-01-05"); };
+  h.log().clear();
+  auto at = *tw::UiSystem::screenCentre(widget<tw::UiElement>(kMenuDailyButton));
+  h.touchDown(at);
+  h.touchUp(at);
+  h.touchDown(at);  // a quick second tap
+  h.touchUp(at);
+  h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
+  ASSERT_EQ(h.engine().scenes().activeBuildIndex(), 1);
+  EXPECT_EQ(h.log().count("Load scene 1"), 1);
+  EXPECT_EQ(h.log().count("Daily run 2027-01-05 chosen"), 1);
+  DailyRun* daily = DailyRun::active();
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(daily->date().toString(), "2027-01-05");
+  ASSERT_TRUE(daily->titleText);
+  EXPECT_EQ(daily->titleText->text, "Daily run 2027-01-05");
+
+  // Home, then the run button: a normal run again.
+  h.loadScene(0);
+  h.advance(1.0f);
+  EXPECT_FALSE(gm().dailyRunDate.has_value());
+  tap(kMenuRunButton);
+  h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
+  ASSERT_EQ(h.engine().scenes().activeBuildIndex(), 1);
+  EXPECT_EQ(DailyRun::active(), nullptr);
+
+  // Without an injected day the button takes today's UTC date from the clock.
+  h.loadScene(0);
+  h.advance(1.0f);
+  const DailyDate before = DailyDate::todayUtc();
+  tap(kMenuDailyButton);
+  h.stepUntil([&] { return !gm().mSceneLaoder->isLoading(); });
+  ASSERT_NE(DailyRun::active(), nullptr);
+  const DailyDate taken = DailyRun::active()->date();
+  EXPECT_TRUE(taken == before || taken == DailyDate::todayUtc()) << taken.toString();
 }
 
 TEST_F(Menu, EscapeClosesTheTopPopupAndOtherwiseAsksBeforeQuitting) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "src/game/GameDifficultyController.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
@@ -48,6 +49,8 @@ void DailyRun::awake() {
       };
     }
   }
+  if (titleText) titleText->text = title();
+  if (titleTag) titleTag->setActive(true);
   tw::Log::info("Daily run ", date_->toString(), " best ", bestAtStart_, ghostAtStart_ ? " with a ghost" : "");
 }
 

@@ -17,6 +17,11 @@
 #include "engine/core/RandomStream.h"
 #include "src/game/daily/DailyDate.h"
 
+namespace tw {
+class GameObject;
+class Text;
+}  // namespace tw
+
 namespace tarnwick {
 
 class LevelManager;
@@ -24,6 +29,9 @@ class LevelManager;
 class DailyRun : public tw::Component {
  public:
   tw::Ref<LevelManager> mLevelManager;
+  // The HUD's tag naming the day (shown only in a daily run).
+  tw::Ref<tw::GameObject> titleTag;
+  tw::Ref<tw::Text> titleText;
 
   // The daily run of the live game scene; null in a normal run and outside the game scene.
   static DailyRun* active();

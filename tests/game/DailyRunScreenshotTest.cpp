@@ -1,0 +1,82 @@
+// A daily run drawn through the real window loop under SDL's offscreen driver, written as PNGs to
+// look at: the HUD naming the day, and the game-over card with the day's best. Skips when no GL ES
+// context can be made on this machine.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "support/GameHarness.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/WindowApp.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "render/DriverAllocations.h"
+#include "src/game/GameManager.h"
+#include "src/game/GameOverPopupController.h"
+#include "src/game/LevelManager.h"
+#include "src/game/daily/DailyRecords.h"
+#include "src/game/daily/DailyRun.h"
+#include "src/scenes/GameSetup.h"
+#include "src/ui/ButtonController.h"
+
+using namespace tarnwick;
+using tarnwick::testing::GameHarness;
+
+namespace {
+
+// The daily run of 2026-12-24 with a best of 500 kept; setup puts it in a state, then `frames`
+// frames are drawn. Null when no window could be drawn.
+bool shoot(const std::string& file, int frames, const std::function<void(GameHarness&, LevelManager&)>& setup) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  GameHarness h;
+  h.store().setInt("tutorial_shown", 30);
+  h.registerGame();
+  const DailyDate day = *DailyDate::parse("2026-12-24");
+  DailyRecords().offerAttempt(day, 500, "");
+  h.gameManager().dailyRunDate = day;
+  const GameSceneOptions saved = gameSceneOptions();
+  gameSceneOptions() = GameSceneOptions{true, true, false};
+  h.loadScene(1);
+  h.advance(1.0f);
+  LevelManager& level = *tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
+  EXPECT_NE(DailyRun::active(), nullptr);
+  setup(h, level);
+  tw::LaunchOptions options;
+  options.frames = frames;
+  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
+  std::filesystem::remove(options.screenshot);
+  int status = 0;
+  {
+    DriverAllocations ignore;
+    status = tw::runWindowed(h.engine(), options);
+  }
+  tw::UiSystem::reset();
+  gameSceneOptions() = saved;
+  if (status != 0) return false;
+  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
+  std::printf("screenshot: %s\n", options.screenshot.c_str());
+  return true;
+}
+
+TEST(DailyRunScreens, Screenshots) {
+  const bool drawn = shoot("tarnwick_daily_hud.png", 60, [](GameHarness&, LevelManager&) {});
+  if (!drawn) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  shoot("tarnwick_daily_gameover.png", 150, [](GameHarness& h, LevelManager& level) {
+    level.onGameOver();
+    level.mButtonController->hideRevivePopup();
+    h.advance(0.5f);
+    level.getGameStat().hasRevived = true;
+    level.onGameOver();
+    h.advance(1.1f);
+    // The run's score (a few metres) is below the kept 500: the card names the day's best.
+    ASSERT_TRUE(level.mGameOverPopupController->newBestText);
+    EXPECT_EQ(level.mGameOverPopupController->newBestText->text, "Day's best 500");
+  });
+}
+
+}  // namespace
