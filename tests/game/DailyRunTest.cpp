@@ -83,6 +83,8 @@ TEST(DailyRecords, StoredDamageReadsAsNoGhost) {
   }
   h.store().setString(DailyRecords::ghostKey(d), std::string((DailyRecords::kMaxGhostBytes / 3 + 2) * 4, 'A'));
   EXPECT_FALSE(records.ghost(d)) << "longer than anything we write";
+  h.store().setString(DailyRecords::ghostKey(d), tw::base64Encode(std::string(DailyRecords::kMaxGhostBytes + 2, 'g')));
+  EXPECT_FALSE(records.ghost(d)) << "decodes to more than a ghost may hold";
   h.store().setInt(DailyRecords::bestKey(d), -5);
   EXPECT_EQ(records.bestScore(d), 0);
 }

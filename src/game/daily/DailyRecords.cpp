@@ -13,13 +13,16 @@ std::optional<std::string> DailyRecords::ghost(const DailyDate& date) const {
   const std::string key = ghostKey(date);
   if (!store_.hasKey(key)) return std::nullopt;
   const std::string text = store_.getString(key);
-  // Base64 of kMaxGhostBytes; anything longer was not written by us.
+  // Longer than base64 of kMaxGhostBytes: not written by us, and not worth decoding.
   if (text.size() > (kMaxGhostBytes + 2) / 3 * 4) {
     tw::Log::warning("Daily ghost of ", date.toString(), " is too large (", text.size(), " characters); ignored");
     return std::nullopt;
   }
   std::optional<std::string> bytes = tw::base64Decode(text);
-  if (!bytes) tw::Log::warning("Daily ghost of ", date.toString(), " cannot be read; ignored");
+  if (!bytes || bytes->size() > kMaxGhostBytes) {
+    tw::Log::warning("Daily ghost of ", date.toString(), " cannot be read; ignored");
+    return std::nullopt;
+  }
   return bytes;
 }
 
