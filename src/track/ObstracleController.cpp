@@ -19,9 +19,9 @@ namespace tarnwick {
 
 void ObstracleController::awake() {
   float camZ = TrackCamera::main() ? TrackCamera::z() : transform().position().z;
-  startCamZ_ = camZ;
   lastZPosRendered = camZ + startRenderingObstracleFrom;
   lastPowerRendered = camZ + startRenderingObstracleFrom;
+  firstLaidZ_ = lastZPosRendered;
 }
 
 void ObstracleController::update() {
@@ -72,9 +72,12 @@ void ObstracleController::renderObstracle() {
   // Where the camera stood when this pattern fell due; it has moved on by up to a frame's travel.
   const float dueCamZ = lastZPosRendered - renderObstracleInAdvance;
   if (unlockedAtRoad) {
-    if (int32_t open = unlockedAtRoad(dueCamZ - startCamZ_); open >= 0 && open != arrayIndexUnlocked) {
+    // Counted from the first row rather than the camera's start, which sits further back on a
+    // narrower screen: one road for every window shape.
+    const float road = dueCamZ - firstLaidZ_;
+    if (int32_t open = unlockedAtRoad(road); open >= 0 && open != arrayIndexUnlocked) {
       arrayIndexUnlocked = open;
-      tw::Log::info("Increase obstracle variety at road ", dueCamZ - startCamZ_);
+      tw::Log::info("Increase obstracle variety at road ", road);
     }
   }
   int index = forceLoadObstracleAtIndex != -1 ? forceLoadObstracleAtIndex : drawIndex(arrayIndexUnlocked);

@@ -51,8 +51,9 @@ class ObstracleController : public tw::Component {
   // The power-up spacing reads the camera where the pattern fell due (the laid road's end less
   // the look-ahead) instead of the live camera, which stands up to a frame's travel further on.
   bool followLaidRoad = false;
-  // Set: before each draw, the number of open patterns for the road run (units from the
-  // camera's start) at which the pattern fell due; -1 leaves ArrayIndexUnlocked as it is.
+  // Set: before each draw, the number of open patterns for the road run at which the pattern
+  // fell due (the camera's travel, counted from where laying began); -1 leaves
+  // ArrayIndexUnlocked as it is.
   std::function<int32_t(float road)> unlockedAtRoad;
 
   int32_t ArrayIndexUnlocked() const { return arrayIndexUnlocked; }
@@ -84,7 +85,7 @@ class ObstracleController : public tw::Component {
   int playerColumn();
   float drawValue(float min, float max);
   int drawIndex(int count);
-  float startCamZ_ = 0.0f;
+  float firstLaidZ_ = 0.0f;  // where laying began
 
   float lastPowerRendered = 0.0f;  // Z of the last power-up
   float lastZPosRendered = 0.0f;   // Z at which the laid road ends

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomStream.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/Screen.h"
 #include "engine/services/LocalLeaderboardService.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameOverPopupController.h"
@@ -183,8 +184,10 @@ struct Laid {
 };
 
 // A headless launch straight into a run (as --daily does when `daily` is set), the bot playing.
-Laid playRun(std::optional<DailyDate> daily, float step, uint32_t seed, float seconds) {
+Laid playRun(std::optional<DailyDate> daily, float step, uint32_t seed, float seconds, int width = 540, int height = 960) {
   HeadlessHarness h{HeadlessHarness::Options{step, seed, false}};
+  // The window's shape frames the camera, which then starts further back or nearer.
+  tw::Screen::setSize(width, height);
   tw::LaunchOptions options = h.launchOptions();
   options.autopilot = true;
   options.daily = daily;
@@ -212,6 +215,7 @@ Laid playRun(std::optional<DailyDate> daily, float step, uint32_t seed, float se
     }
   }
   tarnwick::gameSceneOptions() = saved;
+  tw::Screen::setSize(540, 960);
   for (const std::string& line : h.log().texts())
     if (line.starts_with("Render new obstracle ") || line.starts_with("Render power ") || line.starts_with("show candy "))
       laid.track.push_back(line);
@@ -229,11 +233,12 @@ size_t commonPrefix(const std::vector<T>& a, const std::vector<T>& b) {
 // Long enough to open more patterns twice (every 240 units of road) and lay dozens.
 constexpr float kRunSeconds = 75.0f;
 
-TEST(DailyTrack, OneDayLaysOneTrackAtAnyFrameStepAndSeed) {
+TEST(DailyTrack, OneDayLaysOneTrackAtAnyFrameStepSeedAndScreen) {
   const DailyDate d = day("2026-12-24");
   const Laid at60 = playRun(d, 1.0f / 60.0f, 1, kRunSeconds);
   const Laid at30 = playRun(d, 1.0f / 30.0f, 2, kRunSeconds);
   const Laid at90 = playRun(d, 1.0f / 90.0f, 3, kRunSeconds);
+  const Laid landscape = playRun(d, 1.0f / 60.0f, 4, kRunSeconds, 960, 540);
 
   auto patterns = [](const Laid& l) {
     int n = 0;
@@ -249,7 +254,7 @@ TEST(DailyTrack, OneDayLaysOneTrackAtAnyFrameStepAndSeed) {
   EXPECT_TRUE(opened(at60)) << "the run should reach the second widening of the pattern set";
   EXPECT_GE(at60.candies.size(), 5u);
 
-  for (const Laid* other : {&at30, &at90}) {
+  for (const Laid* other : {&at30, &at90, &landscape}) {
     const size_t n = std::min(at60.track.size(), other->track.size());
     ASSERT_GE(n, at60.track.size() * 9 / 10);
     EXPECT_EQ(commonPrefix(at60.track, other->track), n)
