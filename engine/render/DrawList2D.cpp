@@ -21,6 +21,7 @@ void DrawList2D::clear() {
   indices.clear();
   commands.clear();
   clipStack_.clear();
+  effect_ = {};
 }
 
 const glm::vec4& DrawList2D::currentClip() const { return clipStack_.empty() ? kNoClip : clipStack_.back(); }
@@ -38,10 +39,11 @@ DrawCmd2D& DrawList2D::commandFor(const std::shared_ptr<const ImageData>& textur
   const glm::vec4& clip = currentClip();
   if (!commands.empty()) {
     DrawCmd2D& last = commands.back();
-    if (last.texture == texture && last.clip == clip) return last;
+    if (last.texture == texture && last.clip == clip && last.effect == effect_) return last;
   }
   DrawCmd2D cmd;
   cmd.texture = texture;
+  cmd.effect = effect_;
   cmd.firstIndex = static_cast<uint32_t>(indices.size());
   cmd.clip = clip;
   commands.push_back(cmd);
@@ -91,7 +93,6 @@ void DrawList2D::addRoundedRect(const glm::vec2& min, const glm::vec2& max, floa
   }
   segments = std::max(1, segments);
   DrawCmd2D& cmd = commandFor(nullptr);
-  uint32_t centre = addVertex((min + max) * 0.5f, {0, 0}, color);
   const glm::vec2 corners[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r},
                                 {min.x + r, min.y + r}};
   uint32_t first = static_cast<uint32_t>(vertices.size());
@@ -102,9 +103,23 @@ void DrawList2D::addRoundedRect(const glm::vec2& min, const glm::vec2& max, floa
       addVertex(corners[c] + r * glm::vec2(std::cos(a), std::sin(a)), {0, 0}, color);
     }
   }
-  uint32_t count = static_cast<uint32_t>(vertices.size()) - first;
-  for (uint32_t i = 0; i < count; ++i) {
-    indices.insert(indices.end(), {centre, first + i, first + (i + 1) % count});
+  addConvexFill(cmd, first, static_cast<uint32_t>(vertices.size()) - first);
+}
+
+void DrawList2D::addConvexFill(DrawCmd2D& cmd, uint32_t first, uint32_t count) {
+  // Zig-zag across the outline rather than a fan from the centre: the same pixels, but wide
+  // triangles instead of slivers that all meet in one spot, which a tiled rasteriser would
+  // visit block by block, sliver after sliver.
+  if (count < 3) return;
+  uint32_t lo = first, hi = first + count - 1;
+  for (bool front = true; hi - lo >= 2; front = !front) {
+    if (front) {
+      indices.insert(indices.end(), {lo, lo + 1, hi});
+      ++lo;
+    } else {
+      indices.insert(indices.end(), {lo, hi - 1, hi});
+      --hi;
+    }
     cmd.indexCount += 3;
   }
 }
@@ -119,16 +134,12 @@ void DrawList2D::addRectOutline(const glm::vec2& min, const glm::vec2& max, floa
 void DrawList2D::addCircle(const glm::vec2& center, float radius, uint32_t color, int segments) {
   segments = std::max(3, segments);
   DrawCmd2D& cmd = commandFor(nullptr);
-  uint32_t c = addVertex(center, {0, 0}, color);
   uint32_t first = static_cast<uint32_t>(vertices.size());
   for (int s = 0; s < segments; ++s) {
     float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
     addVertex(center + radius * glm::vec2(std::cos(a), std::sin(a)), {0, 0}, color);
   }
-  for (int s = 0; s < segments; ++s) {
-    indices.insert(indices.end(), {c, first + s, first + (s + 1) % segments});
-    cmd.indexCount += 3;
-  }
+  addConvexFill(cmd, first, static_cast<uint32_t>(segments));
 }
 
 void DrawList2D::addRing(const glm::vec2& center, float radius, float thickness, uint32_t color, int segments) {
@@ -148,6 +159,25 @@ void DrawList2D::addRing(const glm::vec2& center, float radius, float thickness,
     indices.insert(indices.end(), {o0, o1, i1, o0, i1, i0});
     cmd.indexCount += 6;
   }
+}
+
+void DrawList2D::addSoftShadow(const glm::vec2& min, const glm::vec2& max, float radius, float spread,
+                               uint32_t color, int layers) {
+  if (layers <= 0 || !(spread > 0.0f) || !(max.x > min.x) || !(max.y > min.y)) return;
+  DrawEffect2D e;
+  e.kind = DrawEffect2D::Kind::SoftShadow;
+  e.centre = (min + max) * 0.5f;
+  e.halfSize = (max - min) * 0.5f;
+  e.radius = std::clamp(radius, 0.0f, std::min(e.halfSize.x, e.halfSize.y));
+  e.step = spread * 0.5f / static_cast<float>(layers);
+  e.layers = layers;
+  const DrawEffect2D saved = effect_;
+  effect_ = e;
+  const glm::vec2 grow(spread * 0.5f + 1.0f);  // a pixel more so the outermost edge is never cut
+  glm::vec2 p[4] = {min - grow, {max.x + grow.x, min.y - grow.y}, max + grow, {min.x - grow.x, max.y + grow.y}};
+  glm::vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  addQuad(nullptr, p, uv, color);
+  effect_ = saved;
 }
 
 void DrawList2D::addLine(const glm::vec2& a, const glm::vec2& b, float thickness, uint32_t color) {

@@ -86,7 +86,11 @@ bool Font::bake(std::vector<unsigned char> ttf) {
   for (int h = 512; h <= 4096 && !height; h *= 2) {
     coverage.assign(static_cast<size_t>(width) * h, 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, coverage.data(), width, h, 0, 2, nullptr)) return false;
+    // Glyphs sit kAtlasPadding texels from each other and from every edge, so taps shifted
+    // round a glyph read nothing but empty texels (stb pads each glyph's left and top).
+    if (!stbtt_PackBegin(&pc, coverage.data(), width - kAtlasPadding, h - kAtlasPadding, width, kAtlasPadding,
+                         nullptr))
+      return false;
     if (stbtt_PackFontRanges(&pc, impl->data.data(), 0, ranges, 3)) height = h;
     stbtt_PackEnd(&pc);
   }
@@ -127,9 +131,20 @@ bool Font::bake(std::vector<unsigned char> ttf) {
   image->rgba.resize(coverage.size() * 4);
   for (size_t i = 0; i < coverage.size(); ++i) {
     uint8_t* px = &image->rgba[i * 4];
-    px[0] = px[1] = px[2] = 255;
+    px[0] = 0;
+    px[1] = px[2] = 255;
     px[3] = coverage[i];
   }
+  // Red marks the texels inside a glyph's box: a shifted tap counts only where the shifted
+  // glyph's quad would have reached (filtered red >= 0.5), as separate passes would draw it.
+  auto markBoxes = [&](const stbtt_packedchar* pc, int count) {
+    for (int i = 0; i < count; ++i)
+      for (int y = pc[i].y0; y < pc[i].y1; ++y)
+        for (int x = pc[i].x0; x < pc[i].x1; ++x) image->rgba[(static_cast<size_t>(y) * width + x) * 4] = 255;
+  };
+  markBoxes(ascii, 95);
+  markBoxes(latin, 96);
+  markBoxes(symbols.data(), static_cast<int>(extra.size()));
   atlas_ = std::move(image);
   impl_ = std::move(impl);
   return true;
@@ -194,7 +209,20 @@ glm::vec2 Font::measure(std::string_view s, float pixelSize) const {
   return {widest, lines * lineHeight(pixelSize)};
 }
 
-void Font::draw(DrawList2D& list, std::string_view s, glm::vec2 topLeft, float pixelSize, uint32_t color) const {
+glm::vec2 Font::uvPerPixel(float pixelSize) const {
+  if (!atlas_ || !(pixelSize > 0)) return glm::vec2(0.0f);
+  return glm::vec2(kBakePixels / pixelSize) / glm::vec2(atlas_->width, atlas_->height);
+}
+
+float Font::outlineReach(float pixelSize) const {
+  // A tap reaches twice the radius past the glyph (quads grow by one radius, taps one more);
+  // bilinear filtering reads half a texel beyond that.
+  if (!valid() || !(pixelSize > 0)) return 0;
+  return (static_cast<float>(kAtlasPadding) - 1.0f) * 0.5f * pixelSize / kBakePixels;
+}
+
+void Font::draw(DrawList2D& list, std::string_view s, glm::vec2 topLeft, float pixelSize, uint32_t color,
+                float grow) const {
   if (!valid() || s.empty() || pixelSize <= 0 || !std::isfinite(pixelSize)) return;
   const std::shared_ptr<const ImageData> texture = atlas_;
   const float scale = pixelSize / kBakePixels;
@@ -211,8 +239,13 @@ void Font::draw(DrawList2D& list, std::string_view s, glm::vec2 topLeft, float p
     const Glyph& g = glyph(cp == '\t' ? U' ' : cp);
     if (prev) pen.x += kerning(*prev, g) * scale;
     if (g.size.x > 0 && g.size.y > 0) {
-      glm::vec2 min = pen + g.offset * scale;
-      list.addImage(texture, min, min + g.size * scale, g.uvMin, g.uvMax, color);
+      glm::vec2 min = pen + g.offset * scale, max = min + g.size * scale;
+      if (grow > 0) {
+        const glm::vec2 uvGrow = (g.uvMax - g.uvMin) / (max - min) * grow;
+        list.addImage(texture, min - grow, max + grow, g.uvMin - uvGrow, g.uvMax + uvGrow, color);
+      } else {
+        list.addImage(texture, min, max, g.uvMin, g.uvMax, color);
+      }
     }
     pen.x += g.advance * scale;
     prev = &g;

@@ -21,6 +21,8 @@ class Font {
  public:
   // Glyph height the atlas is rasterised at (px).
   static constexpr float kBakePixels = 64.0f;
+  // Empty texels kept between glyphs (and round the atlas's edge) in the atlas.
+  static constexpr int kAtlasPadding = 16;
 
   // The UI font (DejaVu Sans, or its bold cut) from the asset dir; loaded on first use.
   static std::shared_ptr<Font> get(bool bold = false);
@@ -43,8 +45,15 @@ class Font {
 
   // Width of the widest line and height of all lines; '\n' starts a new line.
   glm::vec2 measure(std::string_view utf8, float pixelSize) const;
-  // Draws text whose first line's top-left corner is at topLeft (canvas pixels, y down).
-  void draw(DrawList2D& list, std::string_view utf8, glm::vec2 topLeft, float pixelSize, uint32_t color) const;
+  // Draws text whose first line's top-left corner is at topLeft (canvas pixels, y down). grow
+  // widens every glyph's quad (and its uv) by that many px on each side, for effects that
+  // sample around the glyph; it must stay within outlineReach.
+  void draw(DrawList2D& list, std::string_view utf8, glm::vec2 topLeft, float pixelSize, uint32_t color,
+            float grow = 0) const;
+  // The atlas's uv per drawn pixel at this size, and the widest outline (px) a one-pass outline
+  // can sample without reaching a neighbouring glyph in the atlas.
+  glm::vec2 uvPerPixel(float pixelSize) const;
+  float outlineReach(float pixelSize) const;
   // Splits text into lines no wider than maxWidth, breaking at spaces (or inside a word too long
   // for a line); explicit '\n' always breaks.
   std::vector<std::string> wrap(std::string_view utf8, float pixelSize, float maxWidth) const;

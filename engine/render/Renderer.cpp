@@ -147,8 +147,14 @@ bool Renderer::init() {
       link(shaders::kMeshVertex, shaders::kMeshFragment, "textured mesh", "#version 300 es\n#define TEXTURED\n");
   skyProgram_ = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   effectProgram_ = link(shaders::kEffectVertex, shaders::kEffectFragment, "effect");
-  uiProgram_ = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-  if (!meshProgram_ || !texturedMeshProgram_ || !skyProgram_ || !effectProgram_ || !uiProgram_) return false;
+  uiSolidProgram_ = link(shaders::kUiVertex, shaders::kUiSolidFragment, "ui solid");
+  uiCoverageProgram_ = link(shaders::kUiVertex, shaders::kUiCoverageFragment, "ui coverage");
+  uiImageProgram_ = link(shaders::kUiVertex, shaders::kUiImageFragment, "ui image");
+  uiOutlineProgram_ = link(shaders::kUiVertex, shaders::kUiOutlineFragment, "ui outline");
+  uiShadowProgram_ = link(shaders::kUiShadowVertex, shaders::kUiShadowFragment, "ui shadow");
+  if (!meshProgram_ || !texturedMeshProgram_ || !skyProgram_ || !effectProgram_ || !uiSolidProgram_ ||
+      !uiCoverageProgram_ || !uiImageProgram_ || !uiOutlineProgram_ || !uiShadowProgram_)
+    return false;
 
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
@@ -591,9 +597,6 @@ void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
 
 void Renderer::drawOverlays() {
   if (overlays_.empty()) return;
-  Program& p = *uiProgram_;
-  glUseProgram(p.id);
-  glUniform1i(p.loc("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -601,12 +604,23 @@ void Renderer::drawOverlays() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiVao_);
+  Program* current = nullptr;
+  glm::vec2 canvas{1.0f};
+  // The program a command needs, made current with its canvas size.
+  auto use = [&](Program& p) -> Program& {
+    if (current != &p) {
+      glUseProgram(p.id);
+      current = &p;
+      glUniform2f(p.loc("uCanvas"), canvas.x, canvas.y);
+    }
+    return p;
+  };
   std::vector<Overlay> sources = overlays_;  // a source may add or remove overlays
   for (const Overlay& o : sources) {
     const DrawList2D* list = o.source ? o.source() : nullptr;
     if (!list || list->indices.empty() || list->vertices.empty()) continue;
-    glm::vec2 canvas = glm::max(list->canvasSize, glm::vec2(1.0f));
-    glUniform2f(p.loc("uCanvas"), canvas.x, canvas.y);
+    canvas = glm::max(list->canvasSize, glm::vec2(1.0f));
+    current = nullptr;  // every program takes the new canvas size when next used
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(Vertex2D)), list->vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
@@ -620,12 +634,28 @@ void Renderer::drawOverlays() {
       if (x1 <= x0 || y1 <= y0) continue;
       glEnable(GL_SCISSOR_TEST);
       glScissor(GLint(x0), GLint(float(height_) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
-      int mode = 0;
-      if (c.texture) {
+      const DrawEffect2D& e = c.effect;
+      if (e.kind == DrawEffect2D::Kind::SoftShadow) {
+        Program& p = use(*uiShadowProgram_);
+        glUniform2f(p.loc("uCentre"), e.centre.x, e.centre.y);
+        glUniform2f(p.loc("uHalf"), e.halfSize.x, e.halfSize.y);
+        glUniform1f(p.loc("uRadius"), e.radius);
+        glUniform1f(p.loc("uStep"), e.step);
+        glUniform1i(p.loc("uLayers"), e.layers);
+      } else if (e.kind == DrawEffect2D::Kind::Outline && c.texture) {
+        Program& p = use(*uiOutlineProgram_);
         texture(c.texture);
-        mode = c.texture->alphaOnly ? 1 : 2;
+        glUniform1i(p.loc("uTexture"), 0);
+        glUniform2f(p.loc("uOutline"), e.outlineUv.x, e.outlineUv.y);
+      } else {
+        if (c.texture) {
+          Program& p = use(c.texture->alphaOnly ? *uiCoverageProgram_ : *uiImageProgram_);
+          texture(c.texture);
+          glUniform1i(p.loc("uTexture"), 0);
+        } else {
+          use(*uiSolidProgram_);
+        }
       }
-      glUniform1i(p.loc("uTexMode"), mode);
       glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
       ++stats_.drawCalls;
       ++stats_.overlayCommands;

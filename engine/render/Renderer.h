@@ -91,7 +91,8 @@ class Renderer {
   int width_ = 0, height_ = 0;
   RenderStats stats_;
   RenderQueue queue_;
-  std::unique_ptr<Program> meshProgram_, texturedMeshProgram_, skyProgram_, effectProgram_, uiProgram_;
+  std::unique_ptr<Program> meshProgram_, texturedMeshProgram_, skyProgram_, effectProgram_;
+  std::unique_ptr<Program> uiSolidProgram_, uiCoverageProgram_, uiImageProgram_, uiOutlineProgram_, uiShadowProgram_;
   uint32_t emptyVao_ = 0, instanceVbo_ = 0, effectVao_ = 0, effectVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<float> instanceData_;

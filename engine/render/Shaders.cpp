@@ -194,19 +194,104 @@ void main() {
 }
 )";
 
-// uTexMode 0: solid colour; 1: alpha-only atlas; 2: colour image.
-const char* const kUiFragment = R"(#version 300 es
+// Three fragment programs rather than one branching on the texture kind: a software
+// rasteriser runs every branch for every pixel, so solid shapes would pay for a texture fetch.
+const char* const kUiSolidFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// An alpha-only atlas (glyphs): colour from the vertex, coverage from the texture.
+const char* const kUiCoverageFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uTexMode;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a); }
+)";
+
+// A colour image tinted by the vertex colour.
+const char* const kUiImageFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// Text outline in one pass: eight shifted taps of the glyph coverage, blended over each other
+// in the order eight passes would be (the fill is drawn on top in its own plain pass, so a
+// glyph's outline never covers its neighbour's fill). The result leaves unpremultiplied for
+// the usual blend.
+const char* const kUiOutlineFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec2 uOutline;  // tap radius in uv units per axis
+out vec4 fragColor;
+// Coverage of one shifted copy; red marks texels inside a glyph's box (see Font), outside it
+// the copy's quad would have drawn nothing.
+float tap(vec2 uv) {
+  vec4 t = texture(uTexture, uv);
+  return t.r >= 0.5 ? vColor.a * t.a : 0.0;
+}
 void main() {
-  vec4 c = vColor;
-  if (uTexMode == 1) c.a *= texture(uTexture, vUv).a;
-  else if (uTexMode == 2) c *= texture(uTexture, vUv);
-  fragColor = c;
+  const float d = 0.70710678;
+  vec2 o = uOutline;
+  float keep = 1.0;  // what is left of the background after every tap
+  keep *= 1.0 - tap(vUv - vec2(o.x, 0.0));
+  keep *= 1.0 - tap(vUv - vec2(d * o.x, d * o.y));
+  keep *= 1.0 - tap(vUv - vec2(0.0, o.y));
+  keep *= 1.0 - tap(vUv - vec2(-d * o.x, d * o.y));
+  keep *= 1.0 - tap(vUv + vec2(o.x, 0.0));
+  keep *= 1.0 - tap(vUv + vec2(d * o.x, d * o.y));
+  keep *= 1.0 - tap(vUv + vec2(0.0, o.y));
+  keep *= 1.0 - tap(vUv + vec2(-d * o.x, d * o.y));
+  float a = 1.0 - keep;
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// A soft shadow in one pass: counts how many of the nested rounded rects the pixel lies in and
+// blends that many layers at once. Every layer's corner radius grows with its size, so all of
+// them share one distance to the base rect.
+const char* const kUiShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uCanvas;
+out vec2 vPos;
+out vec4 vColor;
+void main() {
+  vPos = aPosition;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvas.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiShadowFragment = R"(#version 300 es
+precision highp float;
+in vec2 vPos;
+in vec4 vColor;
+uniform vec2 uCentre;
+uniform vec2 uHalf;
+uniform float uRadius;
+uniform float uStep;
+uniform int uLayers;
+out vec4 fragColor;
+void main() {
+  vec2 q = abs(vPos - uCentre) - uHalf + uRadius;
+  float rounded = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+  float layers = float(uLayers);
+  // Layer i holds the pixel when rounded <= i * uStep.
+  float inside = clamp(layers + 1.0 - max(1.0, ceil(rounded / uStep)), 0.0, layers);
+  if (inside <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, 1.0 - pow(1.0 - vColor.a, inside));
 }
 )";
 

@@ -15,6 +15,12 @@ extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 // The UI's 2D lists in canvas pixels.
 extern const char* const kUiVertex;
-extern const char* const kUiFragment;
+extern const char* const kUiSolidFragment;
+extern const char* const kUiCoverageFragment;
+extern const char* const kUiImageFragment;
+// The UI's one-pass text outline (with kUiVertex) and soft shadow.
+extern const char* const kUiOutlineFragment;
+extern const char* const kUiShadowVertex;
+extern const char* const kUiShadowFragment;
 
 }  // namespace tw::shaders

@@ -47,15 +47,12 @@ void Image::draw(const UiDrawContext& ctx) const {
   const float radius = std::clamp(cornerRadius * scale, 0.0f, std::min(r.width(), r.height()) * 0.5f);
 
   if (shadowSize > 0 && icon == Icon::None) {
-    // Stacked translucent layers growing outwards read as a soft shadow.
+    // Translucent layers growing outwards read as a soft shadow; drawn as one quad.
     constexpr int kLayers = 6;
     glm::vec4 sc = faded(shadowColor, ctx);
     sc.a /= kLayers;
     const glm::vec2 off = shadowOffset * ctx.scale;
-    for (int i = kLayers; i >= 1; --i) {
-      float grow = shadowSize * scale * static_cast<float>(i) / kLayers;
-      list.addRoundedRect(r.min + off - grow * 0.5f, r.max + off + grow * 0.5f, radius + grow * 0.5f, packColor(sc), 8);
-    }
+    list.addSoftShadow(r.min + off, r.max + off, radius, shadowSize * scale, packColor(sc), kLayers);
   }
 
   const uint32_t packed = packColor(c);

@@ -68,7 +68,7 @@ void Text::draw(const UiDrawContext& ctx) const {
   LineScratch& ls = scratch();
   layoutLines(*font, *this, size, r.width(), ls.wrapped, ls.lines);
   const std::vector<std::string_view>& lines = ls.lines;
-  // Measured once: the shadow and the eight outline passes reuse the widths.
+  // Measured once: the shadow and outline passes reuse the widths.
   ls.widths.clear();
   for (std::string_view line : lines) ls.widths.push_back(font->measure(line, size).x);
   const float lineStep = font->lineHeight(size) * lineSpacing;
@@ -78,13 +78,13 @@ void Text::draw(const UiDrawContext& ctx) const {
   // Optical centring: the line box has more room below the baseline than caps need above it.
   if (row == 1) y += size * 0.04f;
 
-  auto drawPass = [&](glm::vec2 offset, const glm::vec4& passColor) {
+  auto drawPass = [&](glm::vec2 offset, const glm::vec4& passColor, float grow = 0) {
     const uint32_t packed = packColor(passColor);
     float ly = y;
     for (size_t i = 0; i < lines.size(); ++i) {
       const float w = ls.widths[i];
       float x = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
-      font->draw(ctx.list, lines[i], glm::vec2(x, ly) + offset, size, packed);
+      font->draw(ctx.list, lines[i], glm::vec2(x, ly) + offset, size, packed, grow);
       ly += lineStep;
     }
   };
@@ -94,9 +94,20 @@ void Text::draw(const UiDrawContext& ctx) const {
   if (outline) {
     const float o = outlineWidth * scale;
     const glm::vec4 oc = outlineColor * fade;
-    for (int i = 0; i < 8; ++i) {
-      float a = static_cast<float>(i) * 3.14159265f / 4;
-      drawPass({std::cos(a) * o, std::sin(a) * o}, oc);
+    if (std::abs(o) <= font->outlineReach(size)) {
+      // All eight shifted copies in one pass; the fill still goes on top in its own.
+      DrawEffect2D e;
+      e.kind = DrawEffect2D::Kind::Outline;
+      e.outlineUv = font->uvPerPixel(size) * o;
+      const DrawEffect2D saved = ctx.list.effect();
+      ctx.list.setEffect(e);
+      drawPass({0, 0}, oc, std::abs(o));
+      ctx.list.setEffect(saved);
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 4;
+        drawPass({std::cos(a) * o, std::sin(a) * o}, oc);
+      }
     }
   }
   drawPass({0, 0}, c);
