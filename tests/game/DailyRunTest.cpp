@@ -145,6 +145,8 @@ TEST(DailyRunEnd, TheAttemptIsOfferedAtGameOverAndNeitherHighScoreNorLeaderboard
   const tarnwick::GameSceneOptions saved = tarnwick::gameSceneOptions();
   tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
   h.loadScene(1);
+  // After the first frame, when the ghost recorder has put its own hook in.
+  h.step();
   DailyRun::active()->recordedGhost = [] { return std::string("first\0ghost", 11); };
   const int first = endRun(h, 2.0f);
   ASSERT_GT(first, 0);
@@ -162,6 +164,7 @@ TEST(DailyRunEnd, TheAttemptIsOfferedAtGameOverAndNeitherHighScoreNorLeaderboard
   ASSERT_NE(DailyRun::active(), nullptr);
   EXPECT_EQ(DailyRun::active()->bestGhostAtStart(), std::string("first\0ghost", 11));
   EXPECT_EQ(DailyRun::active()->bestScoreAtStart(), first);
+  h.step();
   DailyRun::active()->recordedGhost = [] { return std::string("second"); };
   const int second = endRun(h, 0.5f);
   ASSERT_LT(second, first);
