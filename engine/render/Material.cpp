@@ -40,6 +40,7 @@ std::shared_ptr<Material> Material::clone() const {
   m->emission = emission;
   m->unlit = unlit;
   m->transparent = transparent;
+  m->drawOrder = drawOrder;
   m->texture = texture;
   m->floats_ = floats_;
   return m;

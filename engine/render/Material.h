@@ -24,6 +24,10 @@ class Material {
   glm::vec3 emission{0.0f};  // added light, times "_EmissionFactor" (1 when the property is unset)
   bool unlit = false;        // colour as is: no lighting (sky props, UI-like objects in the world)
   bool transparent = false;  // alpha blended after the opaque pass, not depth-written
+  // Opaque batches draw in rising order, nearest first within one. Ground that everything else
+  // stands on takes a later order: drawn after what covers it, those pixels fail the depth test
+  // instead of being shaded twice.
+  int drawOrder = 0;
   std::shared_ptr<ImageData> texture;
 
   void setFloat(const std::string& name, float value);

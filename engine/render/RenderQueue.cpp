@@ -70,12 +70,15 @@ void RenderQueue::build() {
         continue;
       }
     }
-    batches_.push_back(DrawBatch{d.mesh, d.material, i, 1, d.transparent, d.nearDepth});
+    batches_.push_back(DrawBatch{d.mesh, d.material, i, 1, d.transparent, d.nearDepth, d.material ? d.material->drawOrder : 0});
   }
-  // Opaque batches nearest first (their first instance is their nearest); ties keep material order.
+  // Opaque batches by draw order, then nearest first (their first instance is their nearest);
+  // ties keep material order.
   auto opaqueEnd = std::find_if(batches_.begin(), batches_.end(), [](const DrawBatch& b) { return b.transparent; });
-  std::stable_sort(batches_.begin(), opaqueEnd,
-                   [](const DrawBatch& a, const DrawBatch& b) { return a.nearDepth < b.nearDepth; });
+  std::stable_sort(batches_.begin(), opaqueEnd, [](const DrawBatch& a, const DrawBatch& b) {
+    if (a.drawOrder != b.drawOrder) return a.drawOrder < b.drawOrder;
+    return a.nearDepth < b.nearDepth;
+  });
 }
 
 }  // namespace tw

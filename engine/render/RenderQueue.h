@@ -1,8 +1,9 @@
 #pragma once
 // The frame's draw list without any GPU work: gathers visible mesh renderers, culls them against
 // the camera frustum and orders them into batches (opaque: each run of equal material and mesh
-// becomes one instanced draw, its instances near to far, and the batches go nearest first so
-// the depth test rejects hidden pixels before they are shaded; transparent far to near). Headless tests check the
+// becomes one instanced draw, its instances near to far, and the batches go by the material's
+// draw order, then nearest first, so the depth test rejects hidden pixels before they are shaded;
+// transparent far to near). Headless tests check the
 // decisions here; the renderer only executes them.
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct DrawBatch {
   uint32_t count = 0;
   bool transparent = false;
   float nearDepth = 0.0f;  // the nearest item's
+  int drawOrder = 0;       // the material's
 };
 
 class RenderQueue {

@@ -211,25 +211,41 @@ std::shared_ptr<tw::Mesh> truckRamp() {
   return lengthOnY(b);
 }
 
-std::shared_ptr<tw::Mesh> roadSegment(int variant) {
-  tw::MeshBuilder b;
+namespace {
+constexpr float kRoadWidth = kLaneWidth * 3.0f + 1.0f;
+
+void addRoadGround(tw::MeshBuilder& b) {
   const float half = kSegmentLength * 0.5f;
-  const float road = kLaneWidth * 3.0f + 1.0f;
+  const float road = kRoadWidth;
   const vec4 asphalt(0.32f, 0.33f, 0.37f, 1.0f), kerb(0.72f, 0.7f, 0.66f, 1.0f), pave(0.8f, 0.78f, 0.74f, 1.0f);
   const vec4 grass(0.46f, 0.72f, 0.36f, 1.0f);
   b.addBox({0, -0.05f, 0}, {road, 0.1f, kSegmentLength}, asphalt);
   for (float z = -half + 1.5f; z < half; z += 6.0f)
     for (float x : {-kLaneWidth * 0.5f, kLaneWidth * 0.5f}) b.addBox({x, 0.005f, z}, {0.12f, 0.01f, 2.6f}, kWhite);
-  const vec4 walls[] = {{0.93f, 0.84f, 0.7f, 1}, {0.78f, 0.86f, 0.93f, 1}, {0.95f, 0.75f, 0.72f, 1}, {0.86f, 0.9f, 0.76f, 1}};
-  const vec4 roofs[] = {{0.65f, 0.28f, 0.22f, 1}, {0.3f, 0.35f, 0.45f, 1}, {0.5f, 0.33f, 0.25f, 1}};
   for (int side : {-1, 1}) {
     const float s = static_cast<float>(side);
     b.addBox({s * (road * 0.5f + 0.15f), 0.08f, 0}, {0.3f, 0.16f, kSegmentLength}, kerb);
     b.addBox({s * (road * 0.5f + 1.55f), 0.07f, 0}, {2.5f, 0.14f, kSegmentLength}, pave);
     b.addBox({s * (road * 0.5f + 10.0f), -0.05f, 0}, {14.5f, 0.1f, kSegmentLength}, grass);
+  }
+}
+
+// Nearest the road first (lamps, fence, trees, then houses): seen from the road the nearer
+// pieces cover the farther ones, and what is already covered is not shaded again.
+void addRoadScenery(tw::MeshBuilder& b, int variant) {
+  const float half = kSegmentLength * 0.5f;
+  const float road = kRoadWidth;
+  const vec4 walls[] = {{0.93f, 0.84f, 0.7f, 1}, {0.78f, 0.86f, 0.93f, 1}, {0.95f, 0.75f, 0.72f, 1}, {0.86f, 0.9f, 0.76f, 1}};
+  const vec4 roofs[] = {{0.65f, 0.28f, 0.22f, 1}, {0.3f, 0.35f, 0.45f, 1}, {0.5f, 0.33f, 0.25f, 1}};
+  for (int side : {-1, 1}) {
+    const float s = static_cast<float>(side);
     lampPost(b, {s * (road * 0.5f + 0.9f), 0.14f, -half + 7.5f}, side);
     lampPost(b, {s * (road * 0.5f + 0.9f), 0.14f, 7.5f}, side);
     fence(b, s * (road * 0.5f + 3.2f), -half + 0.5f, half - 0.5f);
+    for (int k = 0; k < 3; ++k) {
+      float z = -half + 3.0f + static_cast<float>(k) * 10.0f + static_cast<float>((variant + k) % 2) * 2.0f;
+      tree(b, {s * (road * 0.5f + 4.6f), 0.0f, z}, 0.85f + 0.15f * static_cast<float>((variant + k + side + 2) % 3));
+    }
     // Two houses a side, shifted per variant so the street does not repeat every segment.
     int v = variant + (side > 0 ? 1 : 0);
     for (int k = 0; k < 2; ++k) {
@@ -238,11 +254,26 @@ std::shared_ptr<tw::Mesh> roadSegment(int variant) {
       vec3 size(5.0f + static_cast<float>(pick % 2), 3.2f + static_cast<float>(pick % 3) * 1.1f, 7.0f);
       house(b, {s * (road * 0.5f + 8.5f), 0.0f, z}, size, walls[pick], roofs[(v + k) % 3], side);
     }
-    for (int k = 0; k < 3; ++k) {
-      float z = -half + 3.0f + static_cast<float>(k) * 10.0f + static_cast<float>((variant + k) % 2) * 2.0f;
-      tree(b, {s * (road * 0.5f + 4.6f), 0.0f, z}, 0.85f + 0.15f * static_cast<float>((variant + k + side + 2) % 3));
-    }
   }
+}
+}  // namespace
+
+std::shared_ptr<tw::Mesh> roadGround() {
+  tw::MeshBuilder b;
+  addRoadGround(b);
+  return lengthOnY(b);
+}
+
+std::shared_ptr<tw::Mesh> roadScenery(int variant) {
+  tw::MeshBuilder b;
+  addRoadScenery(b, variant);
+  return lengthOnY(b);
+}
+
+std::shared_ptr<tw::Mesh> roadSegment(int variant) {
+  tw::MeshBuilder b;
+  addRoadGround(b);
+  addRoadScenery(b, variant);
   return lengthOnY(b);
 }
 

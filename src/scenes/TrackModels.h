@@ -25,6 +25,11 @@ std::shared_ptr<tw::Mesh> car();
 std::shared_ptr<tw::Mesh> carLights();  // the roof light bar that flashes
 std::shared_ptr<tw::Mesh> wagon();
 std::shared_ptr<tw::Mesh> truckRamp();
+// A segment's road, kerbs, pavements and grass: the same under every variant.
+std::shared_ptr<tw::Mesh> roadGround();
+// What stands beside it: lamps, fences, trees and houses.
+std::shared_ptr<tw::Mesh> roadScenery(int variant);
+// Both in one mesh, for a street that is never recycled.
 std::shared_ptr<tw::Mesh> roadSegment(int variant);
 
 // Pickups stand upright and spin, so they are modelled in the world frame around their centre.

@@ -242,14 +242,18 @@ class RoadSegmentScenery : public tw::Component {
   }
 };
 
-void buildRoadSegment(tw::GameObject& root, const std::shared_ptr<const std::vector<Shared>>& variants) {
+// The ground is one mesh under every segment and draws after everything standing on it (see
+// Material::drawOrder); the recycler measures it, as it spans the whole segment.
+void buildRoadSegment(tw::GameObject& root, const Shared& ground, const std::shared_ptr<const std::vector<Shared>>& variants) {
   root.setLayer(kLayerRoad);
-  tw::MeshRenderer& model = addRoadModel(root, variants->front());
+  tw::MeshRenderer& model = addRoadModel(root, ground);
   addRecycler(root, &model);
   addBox(root, {0, -0.5f, 0}, {kLaneWidth * 3.0f + 6.6f, 1.0f, models::kSegmentLength});
-  auto& scenery = root.addComponent<RoadSegmentScenery>();
-  scenery.variants = variants;
-  scenery.renderer = &model;
+  tw::MeshRenderer& scenery = addRoadModel(root, variants->front());
+  scenery.gameObject().setName("scenery");
+  auto& chooser = root.addComponent<RoadSegmentScenery>();
+  chooser.variants = variants;
+  chooser.renderer = &scenery;
 }
 
 void buildFog(tw::GameObject& root) {
@@ -359,10 +363,15 @@ void registerTrackTemplates(tw::Templates& templates) {
   templates.add(kPowerMagnetTemplate, [magnet](tw::GameObject& r) { buildPower(r, "magnet", magnet()); });
   templates.add(kPowerHammerTemplate, [hammer](tw::GameObject& r) { buildPower(r, "hammer", hammer()); });
   templates.add(kPowerBoostTemplate, [boost](tw::GameObject& r) { buildPower(r, "boost", boost()); });
-  templates.add(kRoadSegmentTemplate, [roads](tw::GameObject& r) {
+  auto ground = lazy([] {
+    Shared s = shared(models::roadGround);
+    s.material->drawOrder = 1;
+    return s;
+  });
+  templates.add(kRoadSegmentTemplate, [roads, ground](tw::GameObject& r) {
     if (roads->empty())
-      for (int v = 0; v < models::kSegmentVariants; ++v) roads->push_back(shared([v] { return models::roadSegment(v); }));
-    buildRoadSegment(r, roads);
+      for (int v = 0; v < models::kSegmentVariants; ++v) roads->push_back(shared([v] { return models::roadScenery(v); }));
+    buildRoadSegment(r, ground(), roads);
   });
   templates.add(kVolumetricFogTemplate, buildFog);
   templates.add(kCandyBonusTextTemplate, buildBonusText);
