@@ -26,7 +26,9 @@ class Material {
   bool transparent = false;  // alpha blended after the opaque pass, not depth-written
   // Opaque batches draw in rising order, nearest first within one. Ground that everything else
   // stands on takes a later order: drawn after what covers it, those pixels fail the depth test
-  // instead of being shaded twice.
+  // instead of being shaded twice. A later order loses depth ties to what came before, so the
+  // picture is the one drawing it first would give; within such a mesh, later triangles lose
+  // ties to earlier ones (put a decal before the surface it lies on).
   int drawOrder = 0;
   std::shared_ptr<ImageData> texture;
 

@@ -429,9 +429,15 @@ void Renderer::drawMeshes(bool transparent, const glm::mat4& viewProj, const glm
   static const Material kDefault;
   const Material* bound = nullptr;
   Program* current = texturedMeshProgram_.get();
+  bool later = false;
   for (auto it = first; it != batches.end() && it->transparent == transparent; ++it) {
     const DrawBatch& b = *it;
     const Material& m = b.material ? *b.material : kDefault;
+    if (!transparent && (b.drawOrder > 0) != later) {
+      // Drawn later but losing depth ties, as if it had been drawn first.
+      later = b.drawOrder > 0;
+      glDepthFunc(later ? GL_LESS : GL_LEQUAL);
+    }
     if (&m != bound) {
       Program* wanted = m.texture ? texturedMeshProgram_.get() : meshProgram_.get();
       if (wanted != current) {
@@ -462,6 +468,7 @@ void Renderer::drawMeshes(bool transparent, const glm::mat4& viewProj, const glm
   }
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos) {
@@ -500,19 +507,30 @@ void Renderer::drawEffects(const std::vector<EffectVertex>& v, int mode, bool fo
   glDepthMask(GL_TRUE);
 }
 
+float puffReach(float alpha) {
+  if (alpha < kEffectAlphaCut) return 0.0f;
+  float k = 1.0f - kEffectAlphaCut / alpha;  // smoothstep value at the reach
+  if (k <= 0.0f) return 1.0f;
+  float x = 0.5f - std::sin(std::asin(1.0f - 2.0f * k) / 3.0f);  // inverse smoothstep
+  // A little margin for the shader's rounding; the reach only ever drops discarded pixels.
+  return std::min(1.0f, 0.25f + 0.75f * x + 0.02f);
+}
+
 namespace {
+
 // A round puff inside an octagon instead of a square: the corners it leaves out were all
 // transparent, and a sixth less area is a sixth fewer blended pixels. The uvs keep the
 // square's mapping (the circle at distance 1 from the centre), so the puff looks the same.
+// reach < 1 shrinks the octagon round the part of the puff that shows (see puffReach).
 template <class V>
 void pushOctagon(std::vector<V>& out, const glm::vec3& c, const glm::vec3& ax,
-                 const glm::vec3& ay, uint32_t color) {
+                 const glm::vec3& ay, uint32_t color, float reach = 1.0f) {
   constexpr float kOut = 1.0823922f;  // 1 / cos(22.5 deg): the octagon's corners clear the circle
   constexpr float kCos[8] = {1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f, 0, 0.70710678f};
   constexpr float kSin[8] = {0, 0.70710678f, 1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f};
   V ring[8];
   for (int i = 0; i < 8; ++i) {
-    float x = kCos[i] * kOut, y = kSin[i] * kOut;
+    float x = kCos[i] * kOut * reach, y = kSin[i] * kOut * reach;
     ring[i] = {c + ax * x + ay * y, {0.5f + 0.5f * x, 0.5f - 0.5f * y}, color};
   }
   for (int i = 1; i < 7; ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
@@ -531,7 +549,9 @@ void Renderer::drawShadows() {
     float r = s->currentRadius();
     Bounds b{c, glm::vec3(2 * r, 0.1f, 2 * r)};
     if (!frustum.intersects(b)) continue;
-    pushOctagon(v, c, glm::vec3(r, 0, 0), glm::vec3(0, 0, r), packColor({0.10f, 0.12f, 0.22f, a}));
+    float reach = puffReach(std::min(a, 1.0f));
+    if (reach <= 0.0f) continue;
+    pushOctagon(v, c, glm::vec3(r, 0, 0), glm::vec3(0, 0, r), packColor({0.10f, 0.12f, 0.22f, a}), reach);
   }
   drawEffects(v, 0, true, false, nullptr);
 }
@@ -547,12 +567,21 @@ void Renderer::drawParticles(const glm::vec3& cameraPos, const glm::vec3& right,
   for (const auto& [dist, s] : systems) {
     v.clear();
     const Transform& t = s->transform();
+    const float softGround = s->settings.softGround, softNear = s->settings.softNear;
     for (const Particle& p : s->particles()) {
       glm::vec3 pos = s->settings.worldSpace ? p.position : t.transformPoint(p.position);
       glm::vec4 color = glm::clamp(s->colorOf(p), 0.0f, 1.0f);
-      if (color.a < 0.004f) continue;  // would be discarded in every pixel
       float half = s->sizeOf(p) * 0.5f;
-      pushOctagon(v, pos, right * half, up * half, packColor(color));
+      // The soft fades only lower the opacity; bound them by the octagon's highest and farthest
+      // corner (the shader interpolates height and distance between the corners).
+      float peak = color.a;
+      float corner = half * 1.0823922f;
+      if (softGround > 0.0f)
+        peak *= glm::smoothstep(0.0f, softGround, pos.y + corner * (std::abs(right.y) + std::abs(up.y)));
+      if (softNear > 0.0f) peak *= glm::smoothstep(0.0f, softNear, glm::distance(pos, cameraPos) + corner * 1.5f);
+      float reach = puffReach(peak);
+      if (reach <= 0.0f) continue;  // would be discarded in every pixel
+      pushOctagon(v, pos, right * half, up * half, packColor(color), reach);
     }
     stats_.particles += s->aliveCount();
     drawEffects(v, 0, s->settings.additive, s->settings.additive, nullptr,

@@ -29,6 +29,13 @@ class Material;
 struct ImageData;
 struct RgbImage;
 
+// The effect shader discards a pixel whose opacity falls below this.
+inline constexpr float kEffectAlphaCut = 0.004f;
+// How far out (1 = the edge) a soft round puff of peak opacity `alpha` still has pixels the
+// effect shader keeps: its falloff is 1 - smoothstep(0.25, 1, d), so past the radius where
+// alpha * falloff drops under the cut every pixel is discarded. 0: no pixel is kept at all.
+float puffReach(float alpha);
+
 struct RenderStats {
   int drawCalls = 0;       // glDraw* calls this frame
   int batches = 0;         // mesh batches (one instanced draw each)

@@ -85,11 +85,16 @@ void buildStage() {
   stage->addComponent<tw::MeshRenderer>(mb.build(), std::make_shared<tw::Material>());
 
   // The podium stands on the street, which runs off into the haze behind it.
+  auto ground = std::make_shared<tw::Material>();
+  ground->drawOrder = 1;  // after what stands on it
+  auto groundMesh = track_models::roadGround();
   for (int i = 0; i < 3; ++i) {
     tw::GameObject* road = tw::GameObject::create("street", &stage->transform());
     road->transform().setLocalPosition({0.0f, -0.01f, -8.0f - track_models::kSegmentLength * static_cast<float>(i)});
     road->transform().setLocalRotation(track_models::alongRoad());
-    road->addComponent<tw::MeshRenderer>(track_models::roadSegment(i % track_models::kSegmentVariants),
+    road->addComponent<tw::MeshRenderer>(groundMesh, ground);
+    tw::GameObject::create("scenery", &road->transform())
+        ->addComponent<tw::MeshRenderer>(track_models::roadScenery(i % track_models::kSegmentVariants),
                                          std::make_shared<tw::Material>());
   }
   // Two candies spinning either side of the podium.

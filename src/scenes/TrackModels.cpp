@@ -214,20 +214,22 @@ std::shared_ptr<tw::Mesh> truckRamp() {
 namespace {
 constexpr float kRoadWidth = kLaneWidth * 3.0f + 1.0f;
 
+// Drawn after what stands on it, losing depth ties (see Material::drawOrder): so what lies on top
+// comes first, the lane marks before the asphalt, the grass before the pavement it meets.
 void addRoadGround(tw::MeshBuilder& b) {
   const float half = kSegmentLength * 0.5f;
   const float road = kRoadWidth;
   const vec4 asphalt(0.32f, 0.33f, 0.37f, 1.0f), kerb(0.72f, 0.7f, 0.66f, 1.0f), pave(0.8f, 0.78f, 0.74f, 1.0f);
   const vec4 grass(0.46f, 0.72f, 0.36f, 1.0f);
-  b.addBox({0, -0.05f, 0}, {road, 0.1f, kSegmentLength}, asphalt);
+  for (int side : {1, -1}) {
+    const float s = static_cast<float>(side);
+    b.addBox({s * (road * 0.5f + 10.0f), -0.05f, 0}, {14.5f, 0.1f, kSegmentLength}, grass);
+    b.addBox({s * (road * 0.5f + 1.55f), 0.07f, 0}, {2.5f, 0.14f, kSegmentLength}, pave);
+    b.addBox({s * (road * 0.5f + 0.15f), 0.08f, 0}, {0.3f, 0.16f, kSegmentLength}, kerb);
+  }
   for (float z = -half + 1.5f; z < half; z += 6.0f)
     for (float x : {-kLaneWidth * 0.5f, kLaneWidth * 0.5f}) b.addBox({x, 0.005f, z}, {0.12f, 0.01f, 2.6f}, kWhite);
-  for (int side : {-1, 1}) {
-    const float s = static_cast<float>(side);
-    b.addBox({s * (road * 0.5f + 0.15f), 0.08f, 0}, {0.3f, 0.16f, kSegmentLength}, kerb);
-    b.addBox({s * (road * 0.5f + 1.55f), 0.07f, 0}, {2.5f, 0.14f, kSegmentLength}, pave);
-    b.addBox({s * (road * 0.5f + 10.0f), -0.05f, 0}, {14.5f, 0.1f, kSegmentLength}, grass);
-  }
+  b.addBox({0, -0.05f, 0}, {road, 0.1f, kSegmentLength}, asphalt);
 }
 
 // Nearest the road first (lamps, fence, trees, then houses): seen from the road the nearer
@@ -266,13 +268,6 @@ std::shared_ptr<tw::Mesh> roadGround() {
 
 std::shared_ptr<tw::Mesh> roadScenery(int variant) {
   tw::MeshBuilder b;
-  addRoadScenery(b, variant);
-  return lengthOnY(b);
-}
-
-std::shared_ptr<tw::Mesh> roadSegment(int variant) {
-  tw::MeshBuilder b;
-  addRoadGround(b);
   addRoadScenery(b, variant);
   return lengthOnY(b);
 }

@@ -29,8 +29,6 @@ std::shared_ptr<tw::Mesh> truckRamp();
 std::shared_ptr<tw::Mesh> roadGround();
 // What stands beside it: lamps, fences, trees and houses.
 std::shared_ptr<tw::Mesh> roadScenery(int variant);
-// Both in one mesh, for a street that is never recycled.
-std::shared_ptr<tw::Mesh> roadSegment(int variant);
 
 // Pickups stand upright and spin, so they are modelled in the world frame around their centre.
 std::shared_ptr<tw::Mesh> candy();

@@ -5,6 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+#include <glm/common.hpp>
 
 using namespace tw;
 
@@ -146,4 +149,22 @@ TEST(ParticleSystemTest, UpdateFollowsTheGameClock) {
   for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60.0f);
   EXPECT_EQ(ps.aliveCount(), alive);
   Time::setTimeScale(1);
+}
+
+// Puffs are drawn only out to where the shader would still keep a pixel: nothing it keeps may be
+// cut off, and a faint puff must not be drawn at full size.
+TEST(ParticleSystemTest, PuffReachCutsOnlyDiscardedPixels) {
+  auto shown = [](float alpha, float d) { return alpha * (1.0f - glm::smoothstep(0.25f, 1.0f, d)) >= kEffectAlphaCut; };
+  EXPECT_EQ(puffReach(0.0f), 0.0f);
+  EXPECT_EQ(puffReach(kEffectAlphaCut * 0.9f), 0.0f);
+  for (float alpha : {0.0041f, 0.006f, 0.02f, 0.05f, 0.18f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(alpha);
+    float reach = puffReach(alpha);
+    ASSERT_GT(reach, 0.25f);
+    ASSERT_LE(reach, 1.0f);
+    for (float d = reach; d <= 1.0f; d += 0.005f) EXPECT_FALSE(shown(alpha, d)) << "cut off at " << d;
+    // Tight: just inside the reach the puff still shows.
+    EXPECT_TRUE(shown(alpha, reach - 0.04f));
+  }
+  EXPECT_LT(puffReach(0.01f), 0.7f);
 }

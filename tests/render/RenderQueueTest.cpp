@@ -145,3 +145,22 @@ TEST_F(RenderQueueTest, OpaqueBatchesGoNearestFirst) {
   ASSERT_EQ(reds.count, 2u);
   EXPECT_LT(q.items()[reds.first].depth, q.items()[reds.first + 1].depth);
 }
+
+TEST_F(RenderQueueTest, LaterDrawOrderGoesAfterNearerBatches) {
+  // Ground under the camera is the nearest thing, yet it goes after what stands on it.
+  auto box = Mesh::box({1, 1, 1}), ball = Mesh::sphere(0.5f);
+  auto ground = std::make_shared<Material>();
+  ground->drawOrder = 1;
+  MeshRenderer& road = add({0, -1, 40}, box, ground);
+  road.transform().setLocalScale({8, 0.2f, 80});
+  add({0, 0, 30}, box, std::make_shared<Material>());
+  add({0, 0, 8}, ball, std::make_shared<Material>());
+  RenderQueue q = collect();
+  ASSERT_EQ(q.batches().size(), 3u);
+  EXPECT_EQ(q.batches()[0].mesh, ball.get());
+  EXPECT_EQ(q.batches()[1].nearDepth, q.items()[q.batches()[1].first].nearDepth);
+  EXPECT_EQ(q.batches()[2].material, ground.get());
+  EXPECT_EQ(q.batches()[2].drawOrder, 1);
+  // A copy of the material keeps its order.
+  EXPECT_EQ(ground->clone()->drawOrder, 1);
+}

@@ -165,4 +165,54 @@ TEST_F(ScreenshotTest, LitBoxOnFoggyRoad) {
   EXPECT_LT(glm::length(img.at(img.w / 2, 0) - RenderSettings::skyColor), glm::length(img.at(img.w / 2, 0) - fog));
 }
 
+// Ground drawn after what stands on it must still lose depth ties, so the picture is the one
+// drawing it first gives: a mark laid on it at the very same depth shows, and a box on it covers it.
+TEST_F(ScreenshotTest, LaterDrawOrderLosesDepthTies) {
+  Engine engine;
+  {
+    Engine::BuildScope scope;
+    GameObject* cam = GameObject::create("cam", glm::vec3(0, 3, -6));
+    cam->setTag("MainCamera");
+    cam->transform().setEulerAngles(glm::vec3(20, 0, 0));
+    cam->addComponent<Camera>().farClip = 100;
+    RenderSettings::fog = false;
+    auto plane = Mesh::plane(8, 40);
+    auto unlit = [](glm::vec4 c, int order) {
+      auto m = std::make_shared<Material>(c);
+      m->unlit = true;
+      m->drawOrder = order;
+      return m;
+    };
+    // The same mesh twice at the same place: every depth ties exactly.
+    GameObject::create("ground", glm::vec3(0, 0, 15))->addComponent<MeshRenderer>(plane, unlit({0, 1, 0, 1}, 1));
+    GameObject::create("mark", glm::vec3(0, 0, 15))->addComponent<MeshRenderer>(plane, unlit({1, 0, 0, 1}, 0));
+    GameObject::create("box", glm::vec3(0, 0.5f, 4))
+        ->addComponent<MeshRenderer>(Mesh::box(glm::vec3(1)), unlit({0, 0, 1, 1}, 0));
+  }
+  LaunchOptions options;
+  options.frames = 3;
+  options.screenshot = path_;
+  options.width = 135;
+  options.height = 240;
+  int code;
+  {
+    DriverAllocations ignore;
+    code = runWindowed(engine, options);
+  }
+  if (code != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  Image img = load(path_);
+  ASSERT_GT(img.w, 0);
+  int red = 0, green = 0, blue = 0;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      glm::vec3 c = img.at(x, y);
+      red += c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
+      green += c.g > 0.9f && c.r < 0.1f && c.b < 0.1f;
+      blue += c.b > 0.9f && c.r < 0.1f && c.g < 0.1f;
+    }
+  EXPECT_GT(red, img.w * img.h / 10);
+  EXPECT_EQ(green, 0);
+  EXPECT_GT(blue, 50);
+}
+
 }  // namespace
