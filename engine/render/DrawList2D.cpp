@@ -35,13 +35,18 @@ void DrawList2D::popClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-DrawCmd2D& DrawList2D::commandFor(const std::shared_ptr<const ImageData>& texture) {
+DrawCmd2D& DrawList2D::commandFor(const std::shared_ptr<const ImageData>& texture, uint32_t color) {
   const glm::vec4& clip = currentClip();
+  const bool opaque = !texture && effect_.kind == DrawEffect2D::Kind::None && (color >> 24) == 0xFF;
   if (!commands.empty()) {
     DrawCmd2D& last = commands.back();
-    if (last.texture == texture && last.clip == clip && last.effect == effect_) return last;
+    if (last.texture == texture && last.clip == clip && last.effect == effect_) {
+      last.opaque = last.opaque && opaque;
+      return last;
+    }
   }
   DrawCmd2D cmd;
+  cmd.opaque = opaque;
   cmd.texture = texture;
   cmd.effect = effect_;
   cmd.firstIndex = static_cast<uint32_t>(indices.size());
@@ -56,7 +61,7 @@ uint32_t DrawList2D::addVertex(const glm::vec2& p, const glm::vec2& uv, uint32_t
 }
 
 void DrawList2D::addTriangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, uint32_t color) {
-  DrawCmd2D& cmd = commandFor(nullptr);
+  DrawCmd2D& cmd = commandFor(nullptr, color);
   uint32_t i0 = addVertex(a, {0, 0}, color), i1 = addVertex(b, {0, 0}, color), i2 = addVertex(c, {0, 0}, color);
   indices.insert(indices.end(), {i0, i1, i2});
   cmd.indexCount += 3;
@@ -70,7 +75,7 @@ void DrawList2D::addRect(const glm::vec2& min, const glm::vec2& max, uint32_t co
 
 void DrawList2D::addQuad(const std::shared_ptr<const ImageData>& texture, const glm::vec2 p[4], const glm::vec2 uv[4],
                          uint32_t color) {
-  DrawCmd2D& cmd = commandFor(texture);
+  DrawCmd2D& cmd = commandFor(texture, color);
   uint32_t base = static_cast<uint32_t>(vertices.size());
   for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], color});
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -92,7 +97,7 @@ void DrawList2D::addRoundedRect(const glm::vec2& min, const glm::vec2& max, floa
     return;
   }
   segments = std::max(1, segments);
-  DrawCmd2D& cmd = commandFor(nullptr);
+  DrawCmd2D& cmd = commandFor(nullptr, color);
   const glm::vec2 corners[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r},
                                 {min.x + r, min.y + r}};
   uint32_t first = static_cast<uint32_t>(vertices.size());
@@ -107,20 +112,32 @@ void DrawList2D::addRoundedRect(const glm::vec2& min, const glm::vec2& max, floa
 }
 
 void DrawList2D::addConvexFill(DrawCmd2D& cmd, uint32_t first, uint32_t count) {
-  // Zig-zag across the outline rather than a fan from the centre: the same pixels, but wide
-  // triangles instead of slivers that all meet in one spot, which a tiled rasteriser would
-  // visit block by block, sliver after sliver.
+  // One big triangle through a third of the way round, then each cap it leaves split at its
+  // middle, and so on: the same pixels as a fan from the centre, but mostly wide triangles.
+  // A tiled rasteriser shades every 4x4 block a triangle touches, so a fan's slivers, all
+  // meeting in one spot, cost several times the shape's area.
   if (count < 3) return;
-  uint32_t lo = first, hi = first + count - 1;
-  for (bool front = true; hi - lo >= 2; front = !front) {
-    if (front) {
-      indices.insert(indices.end(), {lo, lo + 1, hi});
-      ++lo;
-    } else {
-      indices.insert(indices.end(), {lo, hi - 1, hi});
-      --hi;
-    }
+  auto at = [&](uint32_t i) { return first + (i == count ? 0 : i); };
+  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+    indices.insert(indices.end(), {at(a), at(b), at(c)});
     cmd.indexCount += 3;
+  };
+  const uint32_t b = count / 3, c = 2 * count / 3;
+  tri(0, b, c);
+  // Caps between outline positions i < j (position count is vertex 0 again); depth ~log2(count).
+  struct Cap {
+    uint32_t i, j;
+  };
+  Cap stack[64] = {{0, b}, {b, c}, {c, count}};
+  int top = 3;
+  while (top > 0) {
+    const Cap cap = stack[--top];
+    const uint32_t i = cap.i, j = cap.j;
+    if (j - i < 2) continue;
+    const uint32_t m = (i + j) / 2;
+    tri(i, m, j);
+    stack[top++] = {i, m};
+    stack[top++] = {m, j};
   }
 }
 
@@ -133,7 +150,7 @@ void DrawList2D::addRectOutline(const glm::vec2& min, const glm::vec2& max, floa
 
 void DrawList2D::addCircle(const glm::vec2& center, float radius, uint32_t color, int segments) {
   segments = std::max(3, segments);
-  DrawCmd2D& cmd = commandFor(nullptr);
+  DrawCmd2D& cmd = commandFor(nullptr, color);
   uint32_t first = static_cast<uint32_t>(vertices.size());
   for (int s = 0; s < segments; ++s) {
     float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
@@ -144,7 +161,7 @@ void DrawList2D::addCircle(const glm::vec2& center, float radius, uint32_t color
 
 void DrawList2D::addRing(const glm::vec2& center, float radius, float thickness, uint32_t color, int segments) {
   segments = std::max(3, segments);
-  DrawCmd2D& cmd = commandFor(nullptr);
+  DrawCmd2D& cmd = commandFor(nullptr, color);
   uint32_t first = static_cast<uint32_t>(vertices.size());
   float inner = std::max(0.0f, radius - thickness);
   for (int s = 0; s < segments; ++s) {

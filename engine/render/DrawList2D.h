@@ -53,6 +53,8 @@ struct DrawCmd2D {
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y in canvas pixels
+  // Solid colour with full alpha throughout: drawn without blending (the same pixels, cheaper).
+  bool opaque = false;
 };
 
 uint32_t packColor(const glm::vec4& rgba);  // components 0..1
@@ -94,7 +96,7 @@ class DrawList2D {
                uint32_t color);
 
  private:
-  DrawCmd2D& commandFor(const std::shared_ptr<const ImageData>& texture);
+  DrawCmd2D& commandFor(const std::shared_ptr<const ImageData>& texture, uint32_t color);
   // Triangles filling the convex outline of count vertices from first, in order round it.
   void addConvexFill(DrawCmd2D& cmd, uint32_t first, uint32_t count);
   uint32_t addVertex(const glm::vec2& p, const glm::vec2& uv, uint32_t color);

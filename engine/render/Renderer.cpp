@@ -633,8 +633,12 @@ void Renderer::drawOverlays() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiVao_);
+  glEnable(GL_SCISSOR_TEST);
+  // State is set only where it changes from one command to the next.
+  bool blending = true;
   Program* current = nullptr;
   glm::vec2 canvas{1.0f};
+  glm::ivec4 scissor{-1};
   // The program a command needs, made current with its canvas size.
   auto use = [&](Program& p) -> Program& {
     if (current != &p) {
@@ -661,8 +665,11 @@ void Renderer::drawOverlays() {
       float x0 = std::max(c.clip.x, 0.0f) * toFb.x, x1 = std::min(c.clip.z, canvas.x) * toFb.x;
       float y0 = std::max(c.clip.y, 0.0f) * toFb.y, y1 = std::min(c.clip.w, canvas.y) * toFb.y;
       if (x1 <= x0 || y1 <= y0) continue;
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(GLint(x0), GLint(float(height_) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+      const glm::ivec4 box(GLint(x0), GLint(float(height_) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+      if (box != scissor) {
+        scissor = box;
+        glScissor(box.x, box.y, box.z, box.w);
+      }
       const DrawEffect2D& e = c.effect;
       if (e.kind == DrawEffect2D::Kind::SoftShadow) {
         Program& p = use(*uiShadowProgram_);
@@ -685,11 +692,19 @@ void Renderer::drawOverlays() {
           use(*uiSolidProgram_);
         }
       }
+      // Blending an opaque colour gives the colour itself; without it the driver skips reading
+      // the framebuffer back.
+      if (blending == c.opaque) {
+        blending = !c.opaque;
+        if (blending) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+      }
       glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
       ++stats_.drawCalls;
       ++stats_.overlayCommands;
     }
   }
+  if (!blending) glEnable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
 }
