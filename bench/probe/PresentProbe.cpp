@@ -1,6 +1,8 @@
 // Preloaded into a game process by bench_platform_window_run: it wraps SDL_GL_SwapWindow to time
 // every presented frame and, when the process ends, writes what it saw to $TW_PROBE_OUT. Living
 // outside the game, it measures any build the same way, so one binary can be compared with another.
+// The game thread's own CPU time at each present tells a frame that computed for long from one
+// that waited (a disk flush, a lock).
 
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -16,6 +18,7 @@ namespace {
 
 struct Probe {
   std::vector<double> presentMs;  // monotonic time of each present
+  std::vector<double> threadMs;   // CPU time of the presenting (game) thread at each present
   std::vector<long> rssKb;        // resident size every kRssEvery presents
   double cpuAtFirstMs = 0.0;
 };
@@ -30,6 +33,12 @@ Probe& probe() {
 double nowMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -61,7 +70,7 @@ __attribute__((destructor)) void report() {
   if (!f) return;
   Probe& p = probe();
   std::fprintf(f, "cpu_ms %.3f\ncpu_at_first_ms %.3f\nhwm_kb %ld\n", cpuMs(), p.cpuAtFirstMs, statusKb("VmHWM:"));
-  for (double t : p.presentMs) std::fprintf(f, "present %.4f\n", t);
+  for (size_t i = 0; i < p.presentMs.size(); ++i) std::fprintf(f, "present %.4f %.4f\n", p.presentMs[i], p.threadMs[i]);
   for (long r : p.rssKb) std::fprintf(f, "rss %ld\n", r);
   std::fclose(f);
 }
@@ -74,6 +83,7 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
   if (real) real(window);
   Probe& p = probe();
   p.presentMs.push_back(nowMs());
+  p.threadMs.push_back(threadCpuMs());
   if (p.presentMs.size() == 1) p.cpuAtFirstMs = cpuMs();
   if (p.presentMs.size() % kRssEvery == 0) p.rssKb.push_back(statusKb("VmRSS:"));
 }

@@ -89,6 +89,7 @@ void Engine::runPhase(FramePhase phase) {
 }
 
 void Engine::frame(float unscaledDt) {
+  Log::setFrame(framesRun_);
   Time::advance(unscaledDt);
   runPhase(FramePhase::Input);
   runPhase(FramePhase::Collision);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -64,7 +65,11 @@ void Log::write(LogLevel level, std::string_view line) {
       std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     }
     if (s.file) {
-      std::fprintf(s.file, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::fprintf(s.file, "[%lld.%03ld #%lld] %s%.*s\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000000,
+                   static_cast<long long>(frame_.load(std::memory_order_relaxed)), prefix(level),
+                   static_cast<int>(line.size()), line.data());
       std::fflush(s.file);
     }
     if (s.sinks->empty()) return;

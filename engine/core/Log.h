@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -85,8 +86,13 @@ class Log {
   // Console output: warnings and errors always, info lines only when verbose.
   static void setVerbose(bool verbose);
   static void setConsoleEnabled(bool enabled);
-  // Every line also goes to this file (appended); empty path closes it.
+  // Every line also goes to this file (appended); empty path closes it. File lines start with
+  // "[<seconds> #<frame>] ": the monotonic clock (the one a frame-timing probe outside the
+  // process reads too) and the engine frame the line was written in, so a slow frame can be
+  // matched with what the game did in it.
   static bool setFile(const std::string& path);
+  // The frame number file lines carry; the engine sets it at the start of each frame.
+  static void setFrame(int64_t frame) { frame_.store(frame, std::memory_order_relaxed); }
 
   // Extra sinks (tests, overlays); returns an id for removeSink.
   static int addSink(Sink sink);
@@ -95,6 +101,7 @@ class Log {
  private:
   friend struct LogListeners;
   static inline std::atomic<bool> infoWanted_{false};
+  static inline std::atomic<int64_t> frame_{0};
 };
 
 // Collects every line written while it lives; tests read it.

@@ -60,12 +60,22 @@ TEST(Log, InfoLinesAreFormattedOnlyWhenSomethingHearsThem) {
 
   TempDir dir;
   ASSERT_TRUE(Log::setFile(dir.file("game.log")));
+  Log::setFrame(42);
   Log::info("to the file ", FormatProbe{&formatted});
+  Log::setFrame(0);
   Log::setFile("");
   EXPECT_EQ(formatted, 2);
   std::ostringstream written;
   written << std::ifstream(dir.file("game.log")).rdbuf();
-  EXPECT_EQ(written.str(), "to the file probe\n");
+  // Each file line carries the monotonic time and the frame it was written in.
+  const std::string line = written.str();
+  const std::string tail = " #42] to the file probe\n";
+  ASSERT_GT(line.size(), tail.size() + 2) << line;
+  EXPECT_EQ(line.front(), '[') << line;
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  const std::string seconds = line.substr(1, line.size() - tail.size() - 1);
+  EXPECT_EQ(seconds.find_first_not_of("0123456789."), std::string::npos) << line;
+  EXPECT_EQ(seconds.size() - seconds.find('.'), 4u) << line;
   // Warnings always reach the console, so they are always formatted.
   Log::setConsoleEnabled(false);
   Log::info("nobody ", FormatProbe{&formatted});
