@@ -13,11 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowApp.h"
+#include "engine/render/Font.h"
 #include "src/scenes/GameSetup.h"
 
 namespace {
@@ -83,8 +85,11 @@ int main(int argc, char** argv) {
   tw::KeyValueStore::shared().open(tw::Paths::dataPath("settings.sqlite"));
   tw::Random::seed(options.seed ? *options.seed : std::random_device{}());
 
-  // The game's sounds are made while the window opens.
-  if (!options.headless) tw::synth::prepareInBackground();
+  // The game's sounds and the UI fonts are made while the window opens.
+  if (!options.headless) {
+    tw::synth::prepareInBackground();
+    tw::Font::prepareInBackground();
+  }
 
   int status = 0;
   {
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
     }
   }
   tw::AudioSystem::shutdown();
+  // Saves still queued are written before the process ends.
+  tw::FileWriter::shared().flush();
   tw::KeyValueStore::shared().close();
   tw::Log::setFile("");
   return status;

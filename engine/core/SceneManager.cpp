@@ -35,6 +35,7 @@ void SceneManager::loadSceneNow(int buildIndex) {
     Log::error("SceneManager: no scene with build index ", buildIndex);
     return;
   }
+  sceneLoading.raise(buildIndex);
   Engine::instance().replaceActiveScene(std::make_unique<Scene>(buildIndex, it->second.name), it->second.builder);
   sceneLoaded.raise(buildIndex);
 }

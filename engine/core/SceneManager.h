@@ -36,6 +36,9 @@ class SceneManager {
   int activeBuildIndex() const;
   bool loadPending() const { return pendingIndex_ >= 0; }
 
+  // Fired with the build index just before the active scene is replaced (saves are flushed
+  // here: the scene change is already a long frame, hidden behind the loading cover).
+  Event<int> sceneLoading;
   // Fired with the build index once a loaded scene's objects are awake.
   Event<int> sceneLoaded;
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileWriter.h"
 
 namespace tw {
 
@@ -61,6 +62,13 @@ std::string utcStamp() {
   return buf;
 }
 
+// A synchronous change to a path with a save still queued waits for that save first, so the
+// queued text can never land after it.
+void settle(const fs::path& path) {
+  FileWriter& writer = FileWriter::shared();
+  if (writer.pendingText(path)) writer.flush();
+}
+
 }  // namespace
 
 std::string Files::moveDatabaseAside(const std::string& path, std::error_code& ec) {
@@ -85,6 +93,7 @@ std::string Files::moveDatabaseAside(const std::string& path, std::error_code& e
 }
 
 std::string Files::moveAside(const std::string& path, std::error_code& ec) {
+  settle(path);
   const std::string stem = path + ".corrupt-" + utcStamp();
   std::string aside = stem;
   for (int n = 1; fs::exists(aside, ec); ++n) aside = stem + "-" + std::to_string(n);
@@ -94,6 +103,11 @@ std::string Files::moveAside(const std::string& path, std::error_code& ec) {
 }
 
 std::optional<std::string> Files::readText(const fs::path& path, size_t maxBytes) {
+  if (std::optional<std::string> queued = FileWriter::shared().pendingText(path)) {
+    if (queued->size() <= maxBytes) return queued;
+    Log::warning("Files: ", path.string(), " is larger than ", maxBytes, " bytes; not read");
+    return std::nullopt;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     if (errno != ENOENT) Log::warning("Files: cannot read ", path.string(), ": ", std::strerror(errno));
@@ -123,7 +137,7 @@ std::optional<std::string> Files::readText(const fs::path& path, size_t maxBytes
   return out;
 }
 
-bool Files::writeTextAtomic(const fs::path& path, std::string_view text) {
+bool Files::writeTextAtomicQuietly(const fs::path& path, std::string_view text, std::string& error) {
   static std::atomic<unsigned> counter{0};
   const fs::path dir = path.parent_path();
   // Same directory as the target: rename is only atomic within one file system.
@@ -132,19 +146,19 @@ bool Files::writeTextAtomic(const fs::path& path, std::string_view text) {
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::warning("Files: cannot write ", path.string(), ": ", std::strerror(errno));
+    error = concat("cannot write ", path.string(), ": ", std::strerror(errno));
     return false;
   }
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
-    Log::warning("Files: cannot write ", path.string(), ": ", std::strerror(writeErrno));
+    error = concat("cannot write ", path.string(), ": ", std::strerror(writeErrno));
     ::unlink(temp.c_str());
     return false;
   }
   if (doRename(temp.c_str(), path.c_str()) != 0) {
-    Log::warning("Files: cannot replace ", path.string(), ": ", std::strerror(errno));
+    error = concat("cannot replace ", path.string(), ": ", std::strerror(errno));
     ::unlink(temp.c_str());
     return false;
   }
@@ -152,12 +166,22 @@ bool Files::writeTextAtomic(const fs::path& path, std::string_view text) {
   return true;
 }
 
+bool Files::writeTextAtomic(const fs::path& path, std::string_view text) {
+  settle(path);
+  std::string error;
+  if (writeTextAtomicQuietly(path, text, error)) return true;
+  Log::warning("Files: ", error);
+  return false;
+}
+
 bool Files::exists(const fs::path& path) {
+  if (FileWriter::shared().pendingText(path)) return true;
   std::error_code ec;
   return fs::exists(path, ec);
 }
 
 bool Files::remove(const fs::path& path) {
+  settle(path);
   std::error_code ec;
   fs::remove(path, ec);
   return !ec && !fs::exists(path, ec);

@@ -3,7 +3,8 @@
 //
 // writeTextAtomic writes a temporary file beside the target, flushes it to disk and renames it
 // over the target, so a crash at any instant leaves either the old file or the new one, never
-// half of either.
+// half of either. Saves queued in FileWriter are seen by readText and exists at once, and the
+// synchronous calls on such a path wait for its queued save first.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,9 @@ class Files {
   static std::optional<std::string> readText(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
   // false (and one log line) on failure; the previous content, if any, stays as it was.
   static bool writeTextAtomic(const std::filesystem::path& path, std::string_view text);
+  // The same without a log line: the failure is described in error ("cannot write <path>: ...").
+  // For threads other than the game's (FileWriter), whose log lines would reach the game's sinks.
+  static bool writeTextAtomicQuietly(const std::filesystem::path& path, std::string_view text, std::string& error);
   static bool exists(const std::filesystem::path& path);
   // true when the file is gone afterwards (including when it never existed).
   static bool remove(const std::filesystem::path& path);

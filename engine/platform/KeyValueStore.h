@@ -45,8 +45,11 @@ class KeyValueStore {
   // Commits' frames in the log that wake the background checkpoint early.
   static constexpr int kCheckpointFrames = 64;
   // How long a set on the game's thread waits for another connection's lock before it is
-  // kept for later instead.
-  static constexpr int kLockWaitMs = 2;
+  // kept for later instead: not at all. SQLite's busy wait sleeps in whole milliseconds and our
+  // own checkpointer holds the lock for a moment now and then, so any wait here was a 1-3 ms
+  // stall (the slowest sets); a kept set costs nothing, reads back at once and is stored with
+  // the next retry.
+  static constexpr int kLockWaitMs = 0;
   // How often kept sets are tried again.
   static constexpr int kRetryIntervalMs = 50;
   // A lock held this long is worth a log line; our own checkpoints hold it for milliseconds.

@@ -1,10 +1,13 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -44,18 +47,44 @@ std::shared_ptr<Font> loadUiFont(const char* file) {
 Font::Font() = default;
 Font::~Font() = default;
 
+namespace {
+struct UiFontSlot {
+  std::once_flag made;
+  std::shared_ptr<Font> font;
+};
+// Never destroyed, like the sound cache: each face is baked once, by whichever thread asks first.
+std::array<UiFontSlot, 2>& uiFonts() {
+  static auto* slots = new std::array<UiFontSlot, 2>();
+  return *slots;
+}
+}  // namespace
+
 std::shared_ptr<Font> Font::get(bool bold) {
-  static std::shared_ptr<Font> regular, heavy;
-  std::shared_ptr<Font>& slot = bold ? heavy : regular;
-  if (!slot) slot = loadUiFont(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-  return slot;
+  UiFontSlot& slot = uiFonts()[bold ? 1 : 0];
+  std::call_once(slot.made, [&] { slot.font = loadUiFont(bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"); });
+  return slot.font;
+}
+
+void Font::prepareInBackground() {
+  uiFonts();  // made here, before a second thread can race to make it
+  std::thread([] {
+    get(false);
+    get(true);
+  }).detach();
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path) {
   auto font = std::make_shared<Font>();
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> data;
-  if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: byte by byte through a stream iterator took milliseconds for a 700 kB face.
+  if (in && in.seekg(0, std::ios::end)) {
+    const std::streamoff size = in.tellg();
+    if (size > 0 && in.seekg(0)) {
+      data.resize(static_cast<size_t>(size));
+      if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    }
+  }
   if (data.empty()) {
     Log::warning("Font: cannot read ", path, "; text will not be drawn");
   } else if (!font->bake(std::move(data))) {

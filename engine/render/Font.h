@@ -25,7 +25,11 @@ class Font {
   static constexpr int kAtlasPadding = 16;
 
   // The UI font (DejaVu Sans, or its bold cut) from the asset dir; loaded on first use.
+  // Thread-safe: a second asker waits for the first.
   static std::shared_ptr<Font> get(bool bold = false);
+  // Bakes both UI faces on a thread of their own (the app calls it at start, so the first text
+  // in a bold face does not bake ~10 ms of atlas in the middle of a run).
+  static void prepareInBackground();
   // Any TrueType file; never null (a font that failed to load draws nothing).
   static std::shared_ptr<Font> load(const std::string& path);
 

@@ -271,11 +271,15 @@ uint32_t Renderer::texture(const std::shared_ptr<const ImageData>& image) {
   return t.id;
 }
 
+void Renderer::prepare(const std::shared_ptr<const ImageData>& image) {
+  if (ready_ && image) texture(image);
+}
+
 void Renderer::collectGarbage() {
   std::erase_if(meshes_, [&](const auto& kv) { return frame_ - kv.second->lastUsed > kUnusedFrames; });
-  std::erase_if(textures_, [&](const auto& kv) {
-    return kv.second->source.expired() || frame_ - kv.second->lastUsed > kUnusedFrames;
-  });
+  // A texture lives as long as its image: one unused for a while (the bold face between two
+  // popups, an icon) was otherwise dropped and uploaded again in the frame that next showed it.
+  std::erase_if(textures_, [&](const auto& kv) { return kv.second->source.expired(); });
 }
 
 void Renderer::render(int width, int height) {

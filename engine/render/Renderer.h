@@ -64,6 +64,8 @@ class Renderer {
   // Clears the whole framebuffer to the horizon colour: a window's first frame before any scene.
   void clear(int framebufferWidth, int framebufferHeight);
   const RenderStats& stats() const { return stats_; }
+  // Uploads an image now (during loading) rather than in the first frame that draws it.
+  void prepare(const std::shared_ptr<const ImageData>& image);
 
   // Reads the last drawn frame back (before the buffers are swapped).
   bool readPixels(RgbImage& out) const;

@@ -14,7 +14,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Screenshot.h"
@@ -22,11 +24,17 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
 
 namespace {
+
+void persist() {
+  FileWriter::shared().flush();
+  KeyValueStore::shared().flushPendingWrites();
+}
 
 // Focus and visibility decide whether the game is paused; each change is reported once.
 class Lifecycle {
@@ -44,6 +52,9 @@ class Lifecycle {
     if (paused == reported_) return;
     reported_ = paused;
     engine_.sendApplicationPause(paused);
+    // A phone app sent to the background may be killed without another word: what the game
+    // saved goes to disk now (the pause handlers above may have saved more).
+    if (paused) persist();
   }
   Engine& engine_;
   bool focused_ = true, minimised_ = false, background_ = false, reported_ = false;
@@ -165,6 +176,8 @@ struct Loop {
       renderer.clear(Screen::width(), Screen::height());
       window.swap();
       if (int code = (*load)()) return code;
+      // Both UI faces' atlases too: a face first shown mid-run (bold popups) would upload then.
+      for (bool bold : {false, true}) renderer.prepare(Font::get(bold)->atlas());
       renderer.render(Screen::width(), Screen::height());
       renderer.clear(Screen::width(), Screen::height());
     }
@@ -237,6 +250,7 @@ int runWindowed(Engine& engine, const LaunchOptions& options) { return runWindow
 int runWindowed(Engine& engine, const LaunchOptions& options, const std::function<int()>& load) {
   Loop loop(engine, options, &load);
   int code = loop.run();
+  persist();
   Input::reset();
   return code;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Paths.h"
@@ -49,7 +50,8 @@ bool AchievementToJSON::saveCurrentAchievementArrayToJSON(const AchievementsArra
       tw::Log::warning("Could not save achievement to JSON ", path, ": the present file cannot be read");
       return false;
   }
-  if (!tw::Files::writeTextAtomic(path, tw::Json::dump(toJson(array)))) {
+  // Granted mid-run: the disk flush happens on the writer's thread, not in the frame.
+  if (!tw::FileWriter::shared().save(path, tw::Json::dump(toJson(array)))) {
     tw::Log::warning("Could not save achievement to JSON ", path);
     return false;
   }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "src/achievements/AchievementItem.h"
@@ -51,7 +52,15 @@ void registerGame(tw::Engine& engine, const tw::LaunchOptions& options) {
   defineGameLayers();
   // Sets the store could not commit (another process holding its lock, a full disk) are tried
   // again between frames rather than waited for inside one.
-  engine.addPhaseHook(tw::FramePhase::EndOfFrame, [] { tw::KeyValueStore::shared().retryPendingWrites(); });
+  engine.addPhaseHook(tw::FramePhase::EndOfFrame, [] {
+    tw::KeyValueStore::shared().retryPendingWrites();
+    tw::FileWriter::shared().poll();
+  });
+  // A scene change is a point where everything saved so far is on disk.
+  engine.scenes().sceneLoading.subscribe([](int) {
+    tw::FileWriter::shared().flush();
+    tw::KeyValueStore::shared().flushPendingWrites();
+  });
 
   SerializableVehicleSelectItemArray catalogue;
   if (auto loaded = loadVehicleCatalogue(tw::Paths::assetPath("data/vehicles.json")); loaded && !loaded->vehiclesToUnlockPrefabs.empty()) {

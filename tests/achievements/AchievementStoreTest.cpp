@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/GameHarness.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "src/achievements/AchievementItem.h"
@@ -72,10 +74,38 @@ TEST(AchievementStore, SavedFileHasTheExactTextAndKeyOrder) {
   ASSERT_EQ(back.achievements.size(), 2u);
   EXPECT_TRUE(back.achievements[0]->hasAchieved);
   EXPECT_EQ(back.achievements[1]->titleAchievement, "Süß \"tooth\"");
+  // Saves are written on the writer's thread; on disk there is one file once it has written.
+  tw::FileWriter::shared().flush();
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tw::Paths::dataDir()))
     if (e.path().filename().string().rfind("achievement_json", 0) == 0) ++files;
   EXPECT_EQ(files, 1u);
+}
+
+std::string rawFile() {
+  std::ifstream in(path(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(AchievementStore, AGrantSavedMidRunIsReadBackAtOnceAndOnDiskByTheNextSceneChange) {
+  HeadlessHarness h(HeadlessHarness::Options{.registerGame = true});
+  AchievementsArray a = configured();
+  ASSERT_TRUE(AchievementToJSON().saveCurrentAchievementArrayToJSON(a));
+  tw::FileWriter::shared().flush();
+
+  // The writer is held, as if still busy with the disk when the game looks again.
+  tw::FileWriter::shared().holdForTesting(true);
+  a.achievements[1]->hasAchieved = true;
+  ASSERT_TRUE(AchievementToJSON().saveCurrentAchievementArrayToJSON(a));
+  EXPECT_EQ(rawFile().find("\"hasAchieved\":true"), std::string::npos) << "not on disk yet";
+  AchievementsArray back = configured();
+  AchievementToJSON().loadCurrentAchievementArrayFromJSON(back);
+  EXPECT_TRUE(back.achievements[1]->hasAchieved) << "the game reads what it saved";
+  EXPECT_TRUE(asideFiles().empty()) << "its own queued text is never taken for a foreign file";
+
+  h.loadScene(0);
+  EXPECT_NE(rawFile().find("\"idAchievement\":\"candy_20\""), std::string::npos);
+  EXPECT_NE(rawFile().find("\"hasAchieved\":true"), std::string::npos) << "written before the scene changed";
 }
 
 TEST(AchievementStore, NoFileKeepsTheConfiguredListAndStillLogsThePath) {

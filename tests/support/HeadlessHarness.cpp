@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/services/NotificationScheduler.h"
@@ -51,6 +52,8 @@ void HeadlessHarness::stopEngine() {
   engine_.reset();
   tw::Input::reset();
   tw::Time::reset();
+  // Saves still queued land in this directory, as a normal exit would write them.
+  tw::FileWriter::shared().flush();
   tw::KeyValueStore::shared().close();
   // The plain services keep their stores open in this data directory; the next launch (or the
   // next test's directory) gets fresh ones that read from disk again.
