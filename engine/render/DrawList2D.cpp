@@ -179,7 +179,7 @@ void DrawList2D::addRing(const glm::vec2& center, float radius, float thickness,
 }
 
 void DrawList2D::addSoftShadow(const glm::vec2& min, const glm::vec2& max, float radius, float spread,
-                               uint32_t color, int layers) {
+                               uint32_t color, int layers, const glm::vec2& coveredMin, const glm::vec2& coveredMax) {
   if (layers <= 0 || !(spread > 0.0f) || !(max.x > min.x) || !(max.y > min.y)) return;
   DrawEffect2D e;
   e.kind = DrawEffect2D::Kind::SoftShadow;
@@ -191,9 +191,23 @@ void DrawList2D::addSoftShadow(const glm::vec2& min, const glm::vec2& max, float
   const DrawEffect2D saved = effect_;
   effect_ = e;
   const glm::vec2 grow(spread * 0.5f + 1.0f);  // a pixel more so the outermost edge is never cut
-  glm::vec2 p[4] = {min - grow, {max.x + grow.x, min.y - grow.y}, max + grow, {min.x - grow.x, max.y + grow.y}};
-  glm::vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-  addQuad(nullptr, p, uv, color);
+  const glm::vec2 lo = min - grow, hi = max + grow;
+  const glm::vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  auto band = [&](glm::vec2 a, glm::vec2 b) {
+    if (!(b.x > a.x) || !(b.y > a.y)) return;
+    const glm::vec2 p[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    addQuad(nullptr, p, uv, color);
+  };
+  const glm::vec2 holeLo = glm::max(coveredMin, lo), holeHi = glm::min(coveredMax, hi);
+  if (holeHi.x - holeLo.x > 8.0f && holeHi.y - holeLo.y > 8.0f) {
+    // A frame round the part the caller will paint over anyway.
+    band(lo, {hi.x, holeLo.y});
+    band({lo.x, holeHi.y}, hi);
+    band({lo.x, holeLo.y}, {holeLo.x, holeHi.y});
+    band({holeHi.x, holeLo.y}, {hi.x, holeHi.y});
+  } else {
+    band(lo, hi);
+  }
   effect_ = saved;
 }
 

@@ -85,9 +85,11 @@ class DrawList2D {
   void addLine(const glm::vec2& a, const glm::vec2& b, float thickness, uint32_t color);
   // A soft shadow as one quad: `layers` translucent rounded rects in `color`, growing outwards
   // from min..max (corner radius) by spread in all, the outermost spread / 2 beyond the rect
-  // on every side. Looks like stacking them, costs one layer's worth of pixels.
+  // on every side. Looks like stacking them, costs one layer's worth of pixels. covered is a
+  // rect the caller paints over opaquely next (the shape casting the shadow): left out.
   void addSoftShadow(const glm::vec2& min, const glm::vec2& max, float radius, float spread, uint32_t color,
-                     int layers);
+                     int layers, const glm::vec2& coveredMin = glm::vec2(0.0f),
+                     const glm::vec2& coveredMax = glm::vec2(0.0f));
   // A textured quad; corners clockwise from top-left.
   void addImage(const std::shared_ptr<const ImageData>& texture, const glm::vec2& min, const glm::vec2& max,
                 const glm::vec2& uvMin, const glm::vec2& uvMax, uint32_t color);

@@ -52,7 +52,16 @@ void Image::draw(const UiDrawContext& ctx) const {
     glm::vec4 sc = faded(shadowColor, ctx);
     sc.a /= kLayers;
     const glm::vec2 off = shadowOffset * ctx.scale;
-    list.addSoftShadow(r.min + off, r.max + off, radius, shadowSize * scale, packColor(sc), kLayers);
+    // An opaque plain shape hides the shadow under it: the shadow leaves out the rect inside
+    // its rounded corners (with a pixel to spare).
+    glm::vec2 coveredMin(0.0f), coveredMax(0.0f);
+    if (!texture && fillMethod != FillMethod::Radial && (packColor(c) >> 24) == 0xFF) {
+      const float inset = radius * (1.0f - 0.70710678f) + 2.0f;
+      coveredMin = r.min + inset;
+      coveredMax = r.max - inset;
+    }
+    list.addSoftShadow(r.min + off, r.max + off, radius, shadowSize * scale, packColor(sc), kLayers, coveredMin,
+                       coveredMax);
   }
 
   const uint32_t packed = packColor(c);
