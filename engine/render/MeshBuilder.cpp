@@ -54,6 +54,7 @@ MeshBuilder& MeshBuilder::addBox(const glm::vec3& center, const glm::vec3& size,
   glm::mat4 m = placement(center, rotation);
   glm::mat3 nm = glm::mat3_cast(rotation);
   glm::vec3 h = glm::abs(size) * 0.5f;
+  addSolid(Solid::Box, m, h, indices_.size());
   static const glm::vec3 kNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const glm::vec3& n : kNormals) {
     glm::vec3 u = anyPerpendicular(n), v = glm::cross(n, u);  // cross(u, v) == n: counter-clockwise
@@ -141,6 +142,9 @@ void MeshBuilder::lathe(const glm::mat4& m, const std::vector<glm::vec2>& profil
 MeshBuilder& MeshBuilder::addCylinder(const glm::vec3& center, float radius, float height, const glm::vec4& color,
                                       int segments, const Quat& rotation) {
   float r = std::abs(radius), y = std::abs(height) * 0.5f;
+  // The flat sides come no nearer the axis than their middles.
+  float inner = 0.97f * r * std::cos(kPi / float(std::max(segments, 3)));
+  addSolid(Solid::Column, placement(center, rotation), {inner, y, inner}, indices_.size());
   lathe(placement(center, rotation),
         {{0, -y}, {r, -y}, {r, -y}, {r, y}, {r, y}, {0, y}},
         {{0, -1}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 1}}, color, segments);
@@ -168,6 +172,10 @@ MeshBuilder& MeshBuilder::addSphere(const glm::vec3& center, float radius, const
     profile.push_back(n * r);
     normals.push_back(n);
   }
+  // Every face's corners lie on the sphere within half a cell's diagonal of its middle, so its
+  // plane is at least r * cos(that angle) from the centre (and a little to spare).
+  float cell = 0.5f * std::hypot(kPi / float(rings), 2.0f * kPi / float(std::max(segments, 3)));
+  addSolid(Solid::Ball, placement(center, kIdentity), glm::vec3(0.97f * r * std::cos(std::min(cell, kPi / 2))), indices_.size());
   lathe(placement(center, kIdentity), profile, normals, color, segments);
   return *this;
 }
@@ -278,6 +286,50 @@ MeshBuilder& MeshBuilder::addVoxels(const glm::ivec3& dims, const std::vector<ui
           quad(a, b, cc, dd);
         }
       }
+  return *this;
+}
+
+void MeshBuilder::addSolid(Solid::Kind kind, const glm::mat4& m, const glm::vec3& half, size_t firstIndex) {
+  // A margin keeps faces that merely touch another solid's surface (a box on a box).
+  constexpr float kMargin = 1e-3f;
+  glm::vec3 h = half - glm::vec3(kMargin);
+  if (h.x <= 0.0f || h.y <= 0.0f || h.z <= 0.0f) return;
+  solids_.push_back({kind, glm::inverse(m), h, firstIndex, 0});
+}
+
+bool MeshBuilder::Solid::contains(const glm::vec3& p) const {
+  glm::vec3 q = glm::vec3(toLocal * glm::vec4(p, 1.0f));
+  switch (kind) {
+    case Box: return std::abs(q.x) < half.x && std::abs(q.y) < half.y && std::abs(q.z) < half.z;
+    case Ball: return glm::dot(q, q) < half.x * half.x;
+    case Column: return std::abs(q.y) < half.y && q.x * q.x + q.z * q.z < half.x * half.x;
+  }
+  return false;
+}
+
+MeshBuilder& MeshBuilder::dropEnclosed() {
+  // Each solid's triangles run from its first index to the next solid's (or to the next
+  // primitive's, which the following solid's first index also marks).
+  for (size_t i = 0; i < solids_.size(); ++i)
+    solids_[i].endIndex = i + 1 < solids_.size() ? solids_[i + 1].firstIndex : indices_.size();
+  std::vector<uint32_t> kept;
+  kept.reserve(indices_.size());
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    const glm::vec3& a = vertices_[indices_[t]].position;
+    const glm::vec3& b = vertices_[indices_[t + 1]].position;
+    const glm::vec3& c = vertices_[indices_[t + 2]].position;
+    bool hidden = false;
+    for (const Solid& s : solids_) {
+      if (t >= s.firstIndex && t < s.endIndex) continue;  // its own surface
+      if (s.contains(a) && s.contains(b) && s.contains(c)) {
+        hidden = true;
+        break;
+      }
+    }
+    if (!hidden) kept.insert(kept.end(), {indices_[t], indices_[t + 1], indices_[t + 2]});
+  }
+  indices_.swap(kept);
+  solids_.clear();
   return *this;
 }
 

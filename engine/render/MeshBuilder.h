@@ -44,10 +44,28 @@ class MeshBuilder {
                          const std::vector<glm::vec4>& palette, float voxelSize,
                          const glm::vec3& origin = glm::vec3(0.0f));
 
+  // Drops every triangle whose corners all lie inside another box, sphere or cylinder added to
+  // this builder: a convex solid hides whatever it encloses from any view outside it, so an
+  // opaque model looks the same with fewer triangles to rasterise. Cost grows with triangles
+  // times solids: meant for one small part (a tree, a house) before it joins a larger model.
+  MeshBuilder& dropEnclosed();
+
   size_t vertexCount() const { return vertices_.size(); }
+  size_t triangleCount() const { return indices_.size() / 3; }
   std::shared_ptr<Mesh> build() const;
 
  private:
+  // A convex solid's inside, shrunk to what its flat faces surely contain.
+  struct Solid {
+    enum Kind { Box, Ball, Column } kind;
+    glm::mat4 toLocal;  // world to the solid's frame (centred, axis-aligned)
+    glm::vec3 half;     // Box: half extents; Column: radius, half height, radius; Ball: radius
+    size_t firstIndex, endIndex;  // its own triangles
+    bool contains(const glm::vec3& p) const;
+  };
+  void addSolid(Solid::Kind kind, const glm::mat4& placement, const glm::vec3& half, size_t firstIndex);
+  std::vector<Solid> solids_;
+
   uint32_t vertex(const glm::mat4& m, const glm::mat3& n, const glm::vec3& p, const glm::vec3& normal,
                   const glm::vec4& color, const glm::vec2& uv = glm::vec2(0.0f));
   void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);  // a b c d counter-clockwise

@@ -56,7 +56,8 @@ void stripedBoard(tw::MeshBuilder& b, vec3 centre, vec3 size, vec4 a, vec4 c) {
   }
 }
 
-void house(tw::MeshBuilder& b, vec3 at, vec3 size, vec4 wall, vec4 roof, int side) {
+void house(tw::MeshBuilder& out, vec3 at, vec3 size, vec4 wall, vec4 roof, int side) {
+  tw::MeshBuilder b;  // the gable sits inside the roof, the windows' backs inside the wall
   b.addBox(at + vec3(0, size.y * 0.5f, 0), size, wall);
   // A pitched roof: two slabs leaning together.
   float half = size.x * 0.5f + 0.3f;
@@ -77,14 +78,17 @@ void house(tw::MeshBuilder& b, vec3 at, vec3 size, vec4 wall, vec4 roof, int sid
   b.addBox({face, at.y + 0.7f, at.z}, {0.06f, 1.4f, 0.8f}, vec4(0.45f, 0.28f, 0.18f, 1.0f));
   b.addBox({at.x + static_cast<float>(side) * size.x * 0.25f, at.y + size.y + rise * 0.9f, at.z + size.z * 0.3f},
            {0.5f, 1.0f, 0.5f}, vec4(0.55f, 0.3f, 0.25f, 1.0f));  // chimney
+  out.addMesh(*b.dropEnclosed().build(), glm::mat4(1.0f));
 }
 
-void tree(tw::MeshBuilder& b, vec3 at, float scale) {
+void tree(tw::MeshBuilder& out, vec3 at, float scale) {
+  tw::MeshBuilder b;  // the crown's balls overlap, and hide the top of the trunk
   b.addCylinder(at + vec3(0, 0.9f * scale, 0), 0.16f * scale, 1.8f * scale, vec4(0.45f, 0.3f, 0.18f, 1.0f), 8);
   vec4 leaf(0.28f, 0.6f, 0.26f, 1.0f);
   b.addSphere(at + vec3(0, 2.3f * scale, 0), 1.0f * scale, leaf, 6, 8);
   b.addSphere(at + vec3(0.45f * scale, 2.0f * scale, 0.2f * scale), 0.7f * scale, leaf * vec4(0.9f, 1.05f, 0.9f, 1), 6, 8);
   b.addSphere(at + vec3(-0.35f * scale, 2.8f * scale, -0.2f * scale), 0.6f * scale, leaf * vec4(1.1f, 1.1f, 1, 1), 6, 8);
+  out.addMesh(*b.dropEnclosed().build(), glm::mat4(1.0f));
 }
 
 void lampPost(tw::MeshBuilder& b, vec3 at, int side) {
