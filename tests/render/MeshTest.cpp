@@ -137,3 +137,42 @@ TEST(MeshTest, BoundsFollowChanges) {
   Mesh empty;
   EXPECT_EQ(empty.bounds().size, glm::vec3(0));
 }
+
+// A solid hides only what lies wholly inside it; faces that stick out or merely touch stay.
+TEST(MeshTest, DropEnclosedRemovesOnlyWhatASolidHides) {
+  const glm::vec4 c(1.0f);
+  struct Case {
+    const char* name;
+    std::function<void(MeshBuilder&)> inner;  // added after a 2x2x2 box at the origin
+    size_t innerTriangles;
+    size_t innerKept;
+  };
+  const Case cases[] = {
+      {"small box inside", [&](MeshBuilder& b) { b.addBox({0.2f, 0, 0}, glm::vec3(0.5f), c); }, 12, 0},
+      {"ball inside", [&](MeshBuilder& b) { b.addSphere({0, 0.3f, 0}, 0.5f, c, 6, 8); }, 80, 0},
+      {"column through the top", [&](MeshBuilder& b) { b.addCylinder({0, 1.0f, 0}, 0.3f, 1.0f, c, 8); }, 32, 24},
+      {"box resting on top", [&](MeshBuilder& b) { b.addBox({0, 1.5f, 0}, glm::vec3(1.0f), c); }, 12, 12},
+      // Only its face inside the big box goes; every other triangle has a corner outside.
+      {"box poking out the side", [&](MeshBuilder& b) { b.addBox({1.0f, 0, 0}, glm::vec3(1.0f), c); }, 12, 10},
+      {"turned box inside", [&](MeshBuilder& b) {
+         b.addBox({0, 0, 0}, glm::vec3(1.0f), c, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+       }, 12, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MeshBuilder b;
+    b.addBox({0, 0, 0}, glm::vec3(2.0f), c);
+    k.inner(b);
+    ASSERT_EQ(b.triangleCount(), 12 + k.innerTriangles);
+    b.dropEnclosed();
+    // The outer box is never inside what it encloses.
+    EXPECT_EQ(b.triangleCount(), 12 + k.innerKept);
+  }
+  // A ball round a box hides the box; the ball keeps its own faces.
+  MeshBuilder b;
+  b.addSphere({0, 0, 0}, 1.0f, c, 6, 8);
+  b.addBox({0, 0, 0}, glm::vec3(0.9f), c);   // corners at 0.78: inside the faceted ball
+  b.addBox({3, 0, 0}, glm::vec3(1.0f), c);   // elsewhere
+  b.dropEnclosed();
+  EXPECT_EQ(b.triangleCount(), 80u + 12u);
+}
