@@ -1,7 +1,7 @@
 // Building a scene, headless: the first build of the run scene and of the menu in a process, and
-// each later build of the same scene (game over -> play again, home -> run). A later build
-// should cost a fraction of the first; the window adds the upload of whatever is new to the
-// renderer on top of this.
+// each later build of the same scene (game over -> play again, home -> run), each with the
+// scene's first frame (where its components start and lay the track). A later build should cost
+// a fraction of the first; the window adds the upload of whatever is new to the renderer.
 //
 //   BM_SceneLoad/1   the run scene     BM_SceneLoad/0   the menu
 
@@ -50,12 +50,14 @@ void BM_SceneLoad(benchmark::State& state) {
 
       auto t0 = Clock::now();
       engine.scenes().loadSceneNow(scene);
+      engine.frame(1.0f / 60.0f);
       state.counters["first_ms"] = msSince(t0);
       std::vector<double> later;
       for (int i = 0; i < 5; ++i) {
         for (int f = 0; f < 30; ++f) engine.frame(1.0f / 60.0f);
         t0 = Clock::now();
         engine.scenes().loadSceneNow(scene);
+        engine.frame(1.0f / 60.0f);
         later.push_back(msSince(t0));
       }
       std::sort(later.begin(), later.end());
