@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
@@ -64,6 +65,42 @@ void BM_CommittedWrites(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_CommittedWrites)->Unit(benchmark::kMillisecond);
+
+// Sets at the rate the game makes them (a candy every few frames) rather than in a burst: each
+// lands in a quiet store, as in play. 4 ms apart, 500 of them.
+void BM_WritesAtGameRate(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "tw-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("cannot create a temporary directory");
+    return;
+  }
+  const fs::path dir = pattern;
+  tw::KeyValueStore store;
+  store.open((dir / "settings.sqlite").string());
+  constexpr int kWrites = 500;
+  std::vector<double> micros;
+  int candies = 0;
+  int64_t kept = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kWrites; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      store.setInt("candy_count", ++candies);
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      kept += store.pendingWrites() > 0;
+      std::this_thread::sleep_until(t0 + std::chrono::milliseconds(4));
+      store.retryPendingWrites();  // the game's once-a-frame retry
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_write_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["max_write_us"] = micros.back();
+  state.counters["kept_writes"] = double(kept);
+  store.close();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_WritesAtGameRate)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Read(benchmark::State& state) {
   tw::KeyValueStore store;  // in memory: the statement cost alone
