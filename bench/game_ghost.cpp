@@ -24,8 +24,9 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kMinuteOfFrames = 3600;
 
-// The game scene with the real track, a run under way; the hammer keeps it going through
-// whatever it meets. Calls body with the level once `seconds` have run with a recorder on.
+// The game scene with the real track, a run under way: the bot plays (lane changes, jumps and
+// slides, as a player's ghost has them) and the hammer keeps it going through whatever it still
+// meets. Calls body with the level once `seconds` have run with a recorder on.
 template <class Body>
 void withRun(float seconds, Body body) {
   tarnwick::bench::ScratchDataDir data("ghost-bench");
@@ -35,6 +36,7 @@ void withRun(float seconds, Body body) {
   tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
   tw::LaunchOptions options;
   options.headless = true;
+  options.autopilot = true;
   tarnwick::registerGame(engine, options);
   engine.scenes().loadSceneNow(1);
   engine.frame(kStep);
@@ -69,16 +71,17 @@ void BM_RecordRunningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordRunningFrame)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeMinuteGhost(benchmark::State& state) {
-  withRun(60.0f, [&](tarnwick::LevelManager&, tarnwick::GhostRecorder& recorder) {
+// Arg: seconds of run. 60 s is a typical run; 600 s is the recording's cap.
+void BM_DecodeGhost(benchmark::State& state) {
+  withRun(static_cast<float>(state.range(0)), [&](tarnwick::LevelManager&, tarnwick::GhostRecorder& recorder) {
     const std::string bytes = tarnwick::encodeGhost(recorder.finished());
     for (auto _ : state) benchmark::DoNotOptimize(tarnwick::decodeGhost(bytes));
-    state.counters["ghost_bytes_60s"] = static_cast<double>(bytes.size());
+    state.counters["ghost_bytes"] = static_cast<double>(bytes.size());
     state.counters["samples"] = static_cast<double>(recorder.track().samples.size());
     state.counters["states"] = static_cast<double>(recorder.track().stateNames.size());
   });
 }
-BENCHMARK(BM_DecodeMinuteGhost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeGhost)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -27,7 +27,10 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/GameSetup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "src/scenes/RunnerTemplate.h"
+#include "src/scenes/VehicleTemplates.h"
 
 using namespace tarnwick;
 using tarnwick::testing::GameHarness;
@@ -204,6 +207,45 @@ TEST(GhostRunner, StandsWhereTheTrackWasAtTheRunTimeAndTouchesNothing) {
   EXPECT_NEAR(ghost->transform().position().z, t.samples.back().position.z, 1e-3);
   r.h.advance(GhostRunner::kFadeOutSeconds);
   EXPECT_FALSE(runner->visible());
+}
+
+TEST(GhostRunner, EveryCharacterMakesAGhostThatOnlyDraws) {
+  PlainRun r;
+  for (const char* name : {kRunnerTemplate, kOneWheelTemplate, kScooterTemplate, kSkateboardTemplate, kAeroplaneTemplate,
+                           kCarTemplate}) {
+    GhostTrack t = sampleTrack(20);
+    t.characterTemplate = name;
+    GhostRunner* runner = addGhostRunner(*r.level, encodeGhost(t));
+    ASSERT_TRUE(runner) << name;
+    r.h.step(3);
+    tw::GameObject* ghost = runner->ghostObject();
+    EXPECT_TRUE(ghost->getComponentsInChildren<tw::Collider>(true).empty()) << name;
+    EXPECT_TRUE(ghost->getComponentsInChildren<tw::AudioSource>(true).empty()) << name;
+    EXPECT_TRUE(ghost->getComponentsInChildren<tw::ParticleSystem>(true).empty()) << name;
+    EXPECT_FALSE(ghost->getComponentsInChildren<tw::Animator>(true).empty()) << name;
+    EXPECT_TRUE(runner->visible()) << name;
+    tw::GameObject::destroy(runner);
+    r.h.step(2);
+    EXPECT_FALSE(tw::GameObject::find("daily_ghost")) << name << ": the ghost goes with its runner";
+  }
+}
+
+TEST(GhostRunner, StandsAsideWhileTheCrashReplayPlays) {
+  PlainRun r;
+  GhostRunner* runner = addGhostRunner(*r.level, encodeGhost(sampleTrack(200)));
+  ASSERT_TRUE(runner);
+  r.h.advance(2.0f);
+  r.level->onGameOver();
+  r.h.step();
+  auto* replay = r.level->gameObject().getComponent<CrashReplay>();
+  ASSERT_TRUE(replay && replay->hasCrash());
+  EXPECT_TRUE(runner->visible());
+  replay->play();
+  r.h.step(10);
+  EXPECT_FALSE(runner->visible());
+  replay->stop();
+  r.h.step();
+  EXPECT_TRUE(runner->visible());
 }
 
 TEST(GhostRunner, AnUnknownCharacterShowsNoGhost) {
