@@ -644,8 +644,10 @@ GhostRunner* addGhostRunner(LevelManager& level, std::string_view bytes, std::st
 
 // --- daily run -------------------------------------------------------------------------------
 
-void DailyGhost::start() {
-  // DailyRun decides in its awake whether this is a daily run; every awake has run by now.
+void DailyGhost::awake() {
+  // DailyRun, added to the camera just before this, has decided in its own awake whether this
+  // is a daily run. The hook is set here, as the scene is built, so a tool or test that sets
+  // its own afterwards has the last word.
   LevelManager* level = mLevelManager.get();
   DailyRun* daily = mDailyRun.get();
   if (!level || !daily || !daily->isDaily()) return;

@@ -168,8 +168,8 @@ class GhostRunner : public tw::Component {
   bool started_ = false;
 };
 
-// The ghost in a daily run, on the game scene's main camera: once the run knows whether it is a
-// daily one, it records the attempt for the day's records to keep at game over and, when the
+// The ghost in a daily run, on the game scene's main camera after DailyRun: once the run knows
+// whether it is a daily one, it records the attempt for the day's records to keep at game over and, when the
 // day already has a best attempt, races it.
 class DailyGhost : public tw::Component {
  public:
@@ -179,7 +179,7 @@ class DailyGhost : public tw::Component {
   GhostRecorder* recorder() const { return recorder_.get(); }
   GhostRunner* runner() const { return runner_.get(); }
 
-  void start() override;
+  void awake() override;
 
  private:
   tw::Ref<GhostRecorder> recorder_;
