@@ -131,7 +131,10 @@ TEST(GhostCodec, WillNotStoreATrackItCannotReadBack) {
   nan.samples[4].position.x = std::nanf("");
   GhostTrack tooLong = sampleTrack(GhostTrack::kMaxSamples + 1);
   GhostTrack empty = sampleTrack(0);
-  for (const GhostTrack* t : {&nan, &tooLong, &empty}) {
+  // Past 32768 units a float no longer holds every stored step: it would not read back.
+  GhostTrack far = sampleTrack(10);
+  far.samples[9].position.z = 40000.0f;
+  for (const GhostTrack* t : {&nan, &tooLong, &empty, &far}) {
     tw::LogCapture log;
     EXPECT_TRUE(encodeGhost(*t).empty());
     EXPECT_TRUE(log.containsSubstring("Ghost not stored: "));

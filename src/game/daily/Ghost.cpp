@@ -46,6 +46,9 @@ namespace {
 constexpr char kMagic[4] = {'T', 'W', 'G', 'H'};
 constexpr uint8_t kVersion = 1;
 constexpr float kPositionScale = 512.0f;
+// Along the road a float holds every 1/512 unit up to 2^24 of them (32768 units), far past where
+// 10 minutes of the fastest running reach; beyond that a position would not read back exactly.
+constexpr int64_t kMaxRoadQuanta = int64_t{1} << 24;
 constexpr uint8_t kRotation = 1, kStates = 2, kX = 16, kY = 32;
 constexpr uint8_t kStepShift = 2, kStepMask = 3 << kStepShift;
 enum StepForm : uint8_t { kSameStep = 0, kStepChange8 = 1, kStep16 = 2, kStep32 = 3 };
@@ -235,7 +238,7 @@ std::string encodeGhost(const GhostTrack& track) {
     const GhostSample& s = track.samples[k];
     if (!finite(s.position) || !finite(s.rotation)) return fail("a sample is not a number");
     const double zq = std::round(static_cast<double>(s.position.z) * kPositionScale);
-    if (std::fabs(zq) > static_cast<double>(std::numeric_limits<int32_t>::max())) return fail("too far along the road");
+    if (std::fabs(zq) > static_cast<double>(kMaxRoadQuanta)) return fail("too far along the road");
     const int64_t step = static_cast<int64_t>(zq) - z;
     z = static_cast<int64_t>(zq);
     const int64_t change = step - lastStep;
@@ -335,8 +338,7 @@ std::optional<GhostTrack> decodeGhost(std::string_view bytes) {
       }
     }
     z += step;
-    if (z > std::numeric_limits<int32_t>::max() || z < std::numeric_limits<int32_t>::min())
-      return refuse("runs off the end of the road");
+    if (z > kMaxRoadQuanta || z < -kMaxRoadQuanta) return refuse("runs off the end of the road");
     uint16_t v = 0;
     if (flags & kX) {
       if (!r.u16(v)) return refuse("truncated samples");
