@@ -157,7 +157,7 @@ bool unpackRotation(uint32_t bits, glm::quat& q) {
 }
 
 int16_t quantiseSmall(float v) {
-  return static_cast<int16_t>(std::clamp(std::lround(v * kPositionScale), -32767l, 32767l));
+  return static_cast<int16_t>(std::clamp(std::lround(v * kPositionScale), -32768l, 32767l));
 }
 
 std::optional<GhostTrack> refuse(const char* why, long long value = std::numeric_limits<long long>::min()) {
