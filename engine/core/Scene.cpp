@@ -145,7 +145,11 @@ bool Scene::destroyPending() {
       Transform* p = o->transform().parent();
       if (p && !p->gameObject().isDestroying()) o->transform().setParent(nullptr, false);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->isDestroying(); });
+    // Only what this round collected: an object an onDestroy above asked to go has not had its
+    // subtree marked or its components retired yet; the next round takes it whole.
+    std::erase_if(objects_, [&doomed](const std::unique_ptr<GameObject>& o) {
+      return std::binary_search(doomed.begin(), doomed.end(), o.get());
+    });
   }
   return true;
 }

@@ -123,6 +123,36 @@ TEST_F(CoreFixture, DestroyIsDeferredAndRefsGoNull) {
   EXPECT_EQ(engine.activeScene().objectCount(), 0u);
 }
 
+// A component that takes other objects with it when it goes (a runner and the model it shows).
+struct Owner : Component {
+  Ref<GameObject> owned;
+  void onDestroy() override { GameObject::destroy(owned.get()); }
+};
+
+TEST_F(CoreFixture, AnObjectDestroyedFromAnOnDestroyGoesWithItsChildrenAndTheirHooks) {
+  for (bool wholeObject : {false, true}) {
+    GameObject* host = GameObject::create("host");
+    Owner& owner = host->addComponent<Owner>();
+    GameObject* owned = GameObject::create("owned");
+    GameObject* child = GameObject::create("owned_child", &owned->transform());
+    child->addComponent<Probe>("c");
+    owner.owned = owned;
+    Ref<GameObject> childRef(child);
+    step();
+    trace.clear();
+    if (wholeObject)
+      GameObject::destroy(host);
+    else
+      GameObject::destroy(&owner);
+    step();
+    EXPECT_FALSE(childRef) << wholeObject;
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.update", "c.lateUpdate", "c.onDisable", "c.onDestroy"})) << wholeObject;
+    EXPECT_EQ(engine.activeScene().objectCount(), wholeObject ? 0u : 1u);
+    if (!wholeObject) GameObject::destroy(host);
+    step();
+  }
+}
+
 TEST_F(CoreFixture, DestroyingAComponentLeavesItsObject) {
   GameObject* go = GameObject::create("go");
   Probe& p = go->addComponent<Probe>("p");
