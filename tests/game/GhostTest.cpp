@@ -141,6 +141,34 @@ TEST(GhostCodec, WillNotStoreATrackItCannotReadBack) {
   }
 }
 
+// The largest ghost the format can hold: ten minutes in which every part of every sample changes,
+// with the longest names. The day's records must keep it, or a long best run loses its ghost.
+TEST(GhostCodec, TheLargestGhostFitsTheDaysRecords) {
+  GhostTrack worst;
+  worst.characterTemplate = std::string(GhostTrack::kMaxNameLength, 'c');
+  worst.animatorCount = GhostTrack::kMaxAnimators;
+  for (int i = 0; i < GhostTrack::kMaxStates; ++i)
+    worst.stateNames.push_back(std::string(GhostTrack::kMaxNameLength - 2, 's') + std::to_string(10 + i));
+  float z = 0;
+  for (int k = 0; k < GhostTrack::kMaxSamples; ++k) {
+    GhostSample s;
+    z += k % 2 ? 3.0f : 0.5f;  // the step changes by more than a byte holds every sample
+    s.position = {k % 2 ? -2.5f : 2.5f, k % 2 ? 1.5f : 0.0f, z};
+    s.rotation = glm::angleAxis(0.01f * static_cast<float>(k), glm::normalize(glm::vec3(1, 2, 3)));
+    for (size_t a = 0; a < s.states.size(); ++a) s.states[a] = static_cast<uint8_t>((k + static_cast<int>(a)) % 2 ? a : a + 4);
+    worst.samples.push_back(s);
+  }
+  const std::string bytes = encodeGhost(worst);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_GT(bytes.size(), 16u * 1024u);
+  EXPECT_LE(bytes.size(), DailyRecords::kMaxGhostBytes);
+  tarnwick::testing::GameHarness h;
+  DailyRecords records;
+  const DailyDate d = *DailyDate::parse("2026-12-24");
+  EXPECT_TRUE(records.offerAttempt(d, 100, bytes));
+  EXPECT_EQ(records.ghost(d), bytes);
+}
+
 // The game scene with a plain road (no obstacles), the run RUNNING from the first frame.
 class PlainRun {
  public:

@@ -19,7 +19,10 @@ namespace tarnwick {
 
 class DailyRecords {
  public:
-  static constexpr size_t kMaxGhostBytes = 16 * 1024;
+  // Room for the largest ghost the recorder can write (ten minutes, every part of every sample
+  // changing: about 105 KB); a long best run must not lose its ghost. Seven days of them stay
+  // about a megabyte of stored text.
+  static constexpr size_t kMaxGhostBytes = 128 * 1024;
   static constexpr size_t kKeptDays = 7;
   static constexpr const char* kDaysKey = "daily_days";
 
