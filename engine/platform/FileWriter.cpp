@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -34,8 +35,15 @@ FileWriter::~FileWriter() {
 }
 
 FileWriter& FileWriter::shared() {
-  static FileWriter writer;
-  return writer;
+  // Never destroyed: Files may still be asked about a path by another static's destructor at
+  // exit. What is queued is written by an exit handler instead (main() flushes before it too).
+  static FileWriter* writer = [] {
+    auto* w = new FileWriter;
+    // Quietly: the log may already be gone this late.
+    std::atexit([] { FileWriter::shared().drain(false); });
+    return w;
+  }();
+  return *writer;
 }
 
 std::string FileWriter::key(const fs::path& path) { return path.lexically_normal().string(); }
@@ -132,7 +140,9 @@ void FileWriter::run() {
   }
 }
 
-bool FileWriter::flush() {
+bool FileWriter::flush() { return drain(true); }
+
+bool FileWriter::drain(bool report) {
   std::unique_lock lock(mutex_);
   if (queue_.empty()) return true;
   hold_ = false;
@@ -149,7 +159,7 @@ bool FileWriter::flush() {
   urgent_ = false;
   const bool empty = queue_.empty();
   lock.unlock();
-  poll();
+  if (report) poll();
   return empty;
 }
 

@@ -10,7 +10,7 @@
 //   still waiting replaces its text in place (the newest text wins, nothing older follows it).
 // - Durable at the points that matter: flush() writes everything queued before it returns. The
 //   window loop flushes when the app loses focus or goes to the background, the game before a
-//   scene loads, main() at exit, and the destructor last of all. A crash can lose only a save
+//   scene loads, main() at exit, and an exit handler last of all. A crash can lose only a save
 //   still in flight, as a crash during a synchronous save would have.
 // - A write that fails (a full disk) keeps its text, is tried again, and is reported once on the
 //   game's thread; a later save of the same path supersedes it.
@@ -39,7 +39,7 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // The game's writer; Files consults it.
+  // The game's writer; Files consults it. Flushed by an exit handler; its thread is never joined.
   static FileWriter& shared();
 
   // Queues text for path. false, with a log line and nothing queued, when the folder is missing
@@ -69,6 +69,8 @@ class FileWriter {
 
   void start();
   void run();
+  // flush(), reporting failures or not.
+  bool drain(bool report);
   static std::string key(const std::filesystem::path& path);
   // With mutex_ held: the queued entry for path.
   Entry* find(const std::string& path);
