@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/GameHarness.h"
-#include "render/DriverAllocations.h"
+#include "support/WindowShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/ui/UiSystem.h"
 #include "src/achievements/AchievementCanvasController.h"
 #include "src/achievements/AchievementToJSON.h"
@@ -43,21 +41,11 @@ TEST(AchievementScreenshot, TheListWithThreeGoalsEarned) {
   popup->getComponent<AchievementCanvasController>()->showAchievementCanvas();
 
   tw::LaunchOptions options = h.launchOptions();
-  options.headless = false;
   options.frames = 150;  // past the bar's 2 s fill
   options.width = 540;
   options.height = 960;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / "tarnwick_achievements.png").string();
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), options);
-  }
-  tw::UiSystem::reset();
-  if (status != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
+  if (!tw::test::drawToPng(h.engine(), "tarnwick_achievements.png", options))
+    GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
 }
 
 }  // namespace

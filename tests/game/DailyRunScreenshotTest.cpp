@@ -4,18 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "support/GameHarness.h"
+#include "support/WindowShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "render/DriverAllocations.h"
 #include "src/game/GameManager.h"
 #include "src/game/GameOverPopupController.h"
 #include "src/game/LevelManager.h"
@@ -32,7 +29,6 @@ namespace {
 // The daily run of 2026-12-24 with a best of 500 kept; setup puts it in a state, then `frames`
 // frames are drawn. Null when no window could be drawn.
 bool shoot(const std::string& file, int frames, const std::function<void(GameHarness&, LevelManager&)>& setup) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GameHarness h;
   h.store().setInt("tutorial_shown", 30);
   h.registerGame();
@@ -46,21 +42,9 @@ bool shoot(const std::string& file, int frames, const std::function<void(GameHar
   LevelManager& level = *tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
   EXPECT_NE(DailyRun::active(), nullptr);
   setup(h, level);
-  tw::LaunchOptions options;
-  options.frames = frames;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), options);
-  }
-  tw::UiSystem::reset();
+  const bool drawn = tw::test::drawToPng(h.engine(), file, tw::test::frames(frames));
   gameSceneOptions() = saved;
-  if (status != 0) return false;
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
-  return true;
+  return drawn;
 }
 
 TEST(DailyRunScreens, Screenshots) {

@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/GameHarness.h"
+#include "support/WindowShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/ui/UiSystem.h"
-#include "render/DriverAllocations.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/game/daily/DailyDate.h"
@@ -63,21 +61,10 @@ TEST(GhostScreens, ASecondDailyAttemptWithTheGhostBeside) {
   const char* at = std::getenv("TW_GHOST_SHOT_AT");  // run seconds, for trying other moments
   h.advance(at ? std::strtof(at, nullptr) : 0.9f);
 
-  tw::LaunchOptions window;
-  window.frames = 2;
-  window.screenshot = (std::filesystem::path(::testing::TempDir()) / "tarnwick_daily_ghost.png").string();
-  std::filesystem::remove(window.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), window);
-  }
-  tw::UiSystem::reset();
+  const bool drawn = tw::test::drawToPng(h.engine(), "tarnwick_daily_ghost.png", tw::test::frames(2));
   gameSceneOptions() = saved;
-  if (status != 0) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
+  if (!drawn) GTEST_SKIP() << "no OpenGL ES context under the offscreen video driver";
   EXPECT_TRUE(ghost->runner()->visible());
-  EXPECT_TRUE(std::filesystem::exists(window.screenshot));
-  std::printf("screenshot: %s\n", window.screenshot.c_str());
 }
 
 }  // namespace

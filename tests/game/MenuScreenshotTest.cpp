@@ -4,20 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "support/GameHarness.h"
+#include "support/WindowShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
-#include "render/DriverAllocations.h"
 #include "src/scenes/MainMenuScene.h"
 #include "src/ui/FeedbackPopupController.h"
 #include "src/ui/MainMenuButtonController.h"
@@ -29,7 +26,6 @@ namespace {
 
 bool shoot(const std::string& file, int width, int height, const std::function<void(MainMenuButtonController&)>& setup,
            int frames = 40) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GameHarness h;
   h.store().setInt("highscore", 1482);
   h.store().setInt("candy_count", 265);
@@ -38,23 +34,9 @@ bool shoot(const std::string& file, int width, int height, const std::function<v
   h.loadScene(0);
   h.advance(0.5f);
   setup(*liveMainMenu());
-  tw::LaunchOptions options;
-  options.frames = frames;
-  options.width = width;
-  options.height = height;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), options);
-  }
-  tw::UiSystem::reset();
+  const bool drawn = tw::test::drawToPng(h.engine(), file, tw::test::frames(frames, width, height));
   tw::Screen::setSize(tw::Screen::kDefaultWidth, tw::Screen::kDefaultHeight);
-  if (status != 0) return false;
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
-  return true;
+  return drawn;
 }
 
 TEST(MainMenuScreens, Screenshots) {

@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "support/GameHarness.h"
+#include "support/WindowShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/ui/UiSystem.h"
-#include "render/DriverAllocations.h"
 #include "src/game/GameManager.h"
 #include "src/game/LevelManager.h"
 #include "src/scenes/GameSetup.h"
@@ -27,7 +24,6 @@ namespace {
 
 // Builds the game scene, lets setup put the UI in a state, and draws `frames` frames.
 bool shoot(const std::string& file, int frames, const std::function<void(GameHarness&, LevelManager&)>& setup) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   GameHarness h;
   h.store().setInt("tutorial_shown", 30);
   h.store().setInt("candy_count", 40);
@@ -38,21 +34,9 @@ bool shoot(const std::string& file, int frames, const std::function<void(GameHar
   h.advance(1.0f);
   LevelManager& level = *tw::GameObject::findWithTag("MainCamera")->getComponent<LevelManager>();
   setup(h, level);
-  tw::LaunchOptions options;
-  options.frames = frames;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), options);
-  }
-  tw::UiSystem::reset();
+  const bool drawn = tw::test::drawToPng(h.engine(), file, tw::test::frames(frames));
   gameSceneOptions() = saved;
-  if (status != 0) return false;
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
-  return true;
+  return drawn;
 }
 
 TEST(RunPopupScreens, Screenshots) {

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "support/WindowShot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/WindowApp.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalLeaderboardService.h"
 #include "engine/services/LocalPurchaseService.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDir.h"
-#include "render/DriverAllocations.h"
 
 using namespace tw;
 
@@ -38,22 +36,7 @@ bool shoot(const std::string& file, const std::function<void(Engine&)>& setup) {
   UiSystem::reset();
   Engine engine;
   setup(engine);
-  LaunchOptions options;
-  options.frames = 12;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
-  options.width = 540;
-  options.height = 960;
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = runWindowed(engine, options);
-  }
-  UiSystem::reset();
-  if (status != 0) return false;
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
-  return true;
+  return test::drawToPng(engine, file, test::frames(12));
 }
 
 TEST(ServiceOverlays, Screenshots) {

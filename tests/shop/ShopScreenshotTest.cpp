@@ -30,6 +30,7 @@
 #include "src/ui/MainMenuButtonController.h"
 #include "src/ui/Theme.h"
 #include "support/GameHarness.h"
+#include "support/WindowShot.h"
 
 using namespace tarnwick;
 using tarnwick::testing::GameHarness;
@@ -48,20 +49,7 @@ bool shoot(const std::string& file, int frames, const std::function<void(GameHar
   CartController& cart = *liveMainMenu()->mCartController;
   liveMainMenu()->showCartCanvas();
   setup(h, cart);
-  tw::LaunchOptions options;
-  options.frames = frames;
-  options.screenshot = (std::filesystem::path(::testing::TempDir()) / file).string();
-  std::filesystem::remove(options.screenshot);
-  int status = 0;
-  {
-    DriverAllocations ignore;
-    status = tw::runWindowed(h.engine(), options);
-  }
-  tw::UiSystem::reset();
-  if (status != 0) return false;
-  EXPECT_TRUE(std::filesystem::exists(options.screenshot)) << options.screenshot;
-  std::printf("screenshot: %s\n", options.screenshot.c_str());
-  return true;
+  return tw::test::drawToPng(h.engine(), file, tw::test::frames(frames));
 }
 
 IAPItemConfig& row(int index) {
