@@ -185,6 +185,10 @@ bool Renderer::init() {
   glBindVertexArray(0);
 
   Screenshot::setReader([this](RgbImage& out) { return readPixels(out); });
+  auto blank = std::make_shared<ImageData>();
+  blank->width = blank->height = 1;
+  blank->rgba.assign(4, 255);
+  blank_ = std::move(blank);
   ready_ = true;
   return true;
 }
@@ -495,7 +499,9 @@ void Renderer::drawEffects(const std::vector<EffectVertex>& v, int mode, bool fo
   glUniform1i(p.loc("uFogFade"), fogFade ? 1 : 0);
   glUniform2f(p.loc("uSoft"), soft.x, soft.y);
   glActiveTexture(GL_TEXTURE0);
-  if (tex) texture(tex);
+  // A puff samples nothing, but the driver builds the program per bound texture: a fixed one
+  // keeps it to one build (made while loading) instead of one per texture drawn before it.
+  texture(tex ? tex : blank_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -593,13 +599,35 @@ void Renderer::drawParticles(const glm::vec3& cameraPos, const glm::vec3& right,
   }
 }
 
+namespace {
+constexpr float kWorldTextPx = 64.0f;  // the size world text is laid out at before scaling to its height
+}
+
+void Renderer::appendWorldText(std::vector<EffectVertex>& out, const Font& font, std::string_view text,
+                               const glm::vec3& anchor, float height, const glm::vec4& color,
+                               const glm::vec4& outline, const glm::vec3& right, const glm::vec3& up) {
+  glm::vec2 size = font.measure(text, kWorldTextPx);
+  float scale = height / std::max(font.lineHeight(kWorldTextPx), 1.0f);
+  DrawList2D list;
+  if (outline.a > 0.0f) {
+    uint32_t oc = packColor(outline);
+    const float o = 3.0f;
+    const glm::vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
+    for (glm::vec2 d : offsets) font.draw(list, text, d, kWorldTextPx, oc);
+  }
+  font.draw(list, text, {0, 0}, kWorldTextPx, packColor(color));
+  for (uint32_t idx : list.indices) {
+    const Vertex2D& q = list.vertices[idx];
+    glm::vec3 p = anchor + right * ((q.pos.x - size.x * 0.5f) * scale) + up * ((size.y * 0.5f - q.pos.y) * scale);
+    out.push_back({p, q.uv, q.color});
+  }
+}
+
 void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
   const auto& texts = RenderRegistry<WorldText>::all();
   if (texts.empty()) return;
-  constexpr float kPx = 64.0f;
   std::vector<EffectVertex> v[2];
   std::shared_ptr<const ImageData> atlas[2];
-  DrawList2D list;
   Frustum frustum(viewProj_);
   for (WorldText* w : texts) {
     if (!w->isActiveAndEnabled() || w->text.empty()) continue;
@@ -609,23 +637,76 @@ void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
     atlas[face] = font->atlas();
     glm::vec3 anchor = w->transform().position();
     if (!frustum.contains(anchor)) continue;
-    glm::vec2 size = font->measure(w->text, kPx);
-    float scale = w->height / std::max(font->lineHeight(kPx), 1.0f);
-    list.clear();
-    if (w->outlineColor.a > 0.0f) {
-      uint32_t oc = packColor(w->outlineColor);
-      const float o = 3.0f;
-      const glm::vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
-      for (glm::vec2 d : offsets) font->draw(list, w->text, d, kPx, oc);
-    }
-    font->draw(list, w->text, {0, 0}, kPx, packColor(w->color));
-    for (uint32_t idx : list.indices) {
-      const Vertex2D& q = list.vertices[idx];
-      glm::vec3 p = anchor + right * ((q.pos.x - size.x * 0.5f) * scale) + up * ((size.y * 0.5f - q.pos.y) * scale);
-      v[face].push_back({p, q.uv, q.color});
-    }
+    appendWorldText(v[face], *font, w->text, anchor, w->height, w->color, w->outlineColor, right, up);
   }
   for (int f = 0; f < 2; ++f) drawEffects(v[f], 1, false, false, atlas[f]);
+}
+
+DrawList2D Renderer::warmUpOverlay() {
+  DrawList2D list;
+  const glm::vec2 at{8.0f, 8.0f}, size{64.0f, 64.0f};
+  // Under a clip of its own, or the blended rect after it joins its command and the opaque
+  // (blending off) state is never drawn.
+  list.pushClip({at.x, at.y, at.x + size.x, at.y + size.y});
+  list.addRect(at, at + size, 0xff808080u);
+  list.popClip();
+  list.addRect(at, at + size, 0x80808080u);
+  list.addRoundedRect(at, at + size, 8.0f, 0x80ffffffu);
+  list.addCircle(at + size * 0.5f, 16.0f, 0xff202020u);
+  list.addSoftShadow(at, at + size, 8.0f, 12.0f, 0x40000000u, 6);
+  auto image = std::make_shared<ImageData>();
+  image->width = image->height = 2;
+  image->rgba.assign(16, 255);
+  list.addImage(image, at, at + size, glm::vec2(0.0f), glm::vec2(1.0f), 0xffffffffu);
+  for (bool bold : {false, true}) {
+    const std::shared_ptr<Font> font = Font::get(bold);
+    font->draw(list, "Go!", at, 48.0f, 0xffffffffu);
+    DrawEffect2D outline;
+    outline.kind = DrawEffect2D::Kind::Outline;
+    outline.outlineUv = font->uvPerPixel(48.0f) * 2.0f;
+    list.setEffect(outline);
+    font->draw(list, "Go!", at, 48.0f, 0xff000000u, 2.0f);
+    list.clearEffect();
+  }
+  return list;
+}
+
+void Renderer::warmUp(int width, int height) {
+  if (!ready_) return;
+  // Both UI faces' atlases too: a face first shown mid-run (bold popups) would upload then.
+  for (bool bold : {false, true}) prepare(Font::get(bold)->atlas());
+  const DrawList2D warm = warmUpOverlay();
+  const int id = addOverlay([&warm] { return &warm; });
+  render(width, height);
+  warmUpEffects();
+  // Once more from the state a whole frame leaves behind: without it the game's second frame
+  // built a mesh program again (~45 ms with no shader cache).
+  render(width, height);
+  removeOverlay(id);
+}
+
+void Renderer::warmUpEffects() {
+  if (!ready_) return;
+  // In the middle of the last frame's view, so every draw reaches the rasteriser.
+  glm::vec4 mid = glm::inverse(viewProj_) * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
+  const glm::vec3 at = std::abs(mid.w) > 1e-6f ? glm::vec3(mid) / mid.w : glm::vec3(0.0f);
+  const glm::vec3 right(0.1f, 0.0f, 0.0f), up(0.0f, 0.1f, 0.0f);
+  for (bool bold : {false, true}) {
+    std::shared_ptr<Font> font = Font::get(bold);
+    if (!font || !font->valid()) continue;
+    std::vector<EffectVertex> v;
+    appendWorldText(v, *font, "Go!", at, 0.5f, glm::vec4(1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.6f), glm::vec3(1, 0, 0),
+                    glm::vec3(0, 1, 0));
+    drawEffects(v, 1, false, false, font->atlas());
+  }
+  // Puffs blended and added, plain and soft (blob shadows, particles, sparks).
+  std::vector<EffectVertex> puff;
+  pushOctagon(puff, at, right, up, 0x80ffffffu);
+  drawEffects(puff, 0, true, false, nullptr);
+  drawEffects(puff, 0, true, true, nullptr);
+  drawEffects(puff, 0, false, false, nullptr, {0.5f, 2.0f});
+  drawEffects(puff, 0, true, true, nullptr, {0.5f, 2.0f});
+  glBindVertexArray(0);
 }
 
 void Renderer::drawOverlays() {

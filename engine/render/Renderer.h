@@ -11,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/RenderQueue.h"
 
@@ -24,6 +26,7 @@ namespace tw {
 
 class Camera;
 class DrawList2D;
+class Font;
 class Mesh;
 class Material;
 struct ImageData;
@@ -66,6 +69,14 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // Uploads an image now (during loading) rather than in the first frame that draws it.
   void prepare(const std::shared_ptr<const ImageData>& image);
+  // Draws the scene unseen, with one of every 2D draw kind over it and one of every effect kind
+  // (world text in both faces, blended and added puffs) in it. The software driver compiles a
+  // program for each kind and state the first time it is drawn; done during loading, the first
+  // frame that shows the HUD, a "Go!" or a "+N" costs what later ones cost (those frames took
+  // 10-25 ms of compiling on the game's thread). The caller clears the frame afterwards.
+  void warmUp(int framebufferWidth, int framebufferHeight);
+  // The 2D part of it: one command of each kind and blend state.
+  static DrawList2D warmUpOverlay();
 
   // Reads the last drawn frame back (before the buffers are swapped).
   bool readPixels(RgbImage& out) const;
@@ -87,6 +98,10 @@ class Renderer {
   void drawShadows();
   void drawParticles(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up);
   void drawWorldText(const glm::vec3& right, const glm::vec3& up);
+  void warmUpEffects();
+  static void appendWorldText(std::vector<EffectVertex>& out, const Font& font, std::string_view text,
+                              const glm::vec3& anchor, float height, const glm::vec4& color,
+                              const glm::vec4& outline, const glm::vec3& right, const glm::vec3& up);
   void drawEffects(const std::vector<EffectVertex>& vertices, int mode, bool fogFade, bool additive,
                    const std::shared_ptr<const ImageData>& texture, glm::vec2 soft = glm::vec2(0.0f));
   void drawOverlays();
@@ -108,6 +123,7 @@ class Renderer {
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<const ImageData*, std::unique_ptr<GpuTexture>> textures_;  // checked against a weak ref
   std::vector<const Mesh*> liveMeshes_;
+  std::shared_ptr<const ImageData> blank_;  // bound by effects that sample nothing
   int64_t frame_ = 0;
   glm::mat4 viewProj_{1.0f};
   glm::vec3 cameraPos_{0.0f};

@@ -24,8 +24,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
-#include "engine/render/DrawList2D.h"
-#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
@@ -35,35 +33,6 @@ namespace {
 void persist() {
   FileWriter::shared().flush();
   KeyValueStore::shared().flushPendingWrites();
-}
-
-// One of every kind of 2D draw the interface makes (opaque and blended solids, a soft shadow, an
-// image, glyphs, outlined glyphs), drawn in the unseen warm-up frame. The software driver
-// compiles a program for each kind and state the first time it is drawn; the HUD first shows
-// seconds into a run, and that frame took 10-15 ms of compiling on the game's thread.
-DrawList2D warmUpOverlay() {
-  DrawList2D list;
-  const glm::vec2 at{8.0f, 8.0f}, size{64.0f, 64.0f};
-  list.addRect(at, at + size, 0xff808080u);
-  list.addRect(at, at + size, 0x80808080u);
-  list.addRoundedRect(at, at + size, 8.0f, 0x80ffffffu);
-  list.addCircle(at + size * 0.5f, 16.0f, 0xff202020u);
-  list.addSoftShadow(at, at + size, 8.0f, 12.0f, 0x40000000u, 6);
-  auto image = std::make_shared<ImageData>();
-  image->width = image->height = 2;
-  image->rgba.assign(16, 255);
-  list.addImage(image, at, at + size, glm::vec2(0.0f), glm::vec2(1.0f), 0xffffffffu);
-  for (bool bold : {false, true}) {
-    const std::shared_ptr<Font> font = Font::get(bold);
-    font->draw(list, "Go!", at, 48.0f, 0xffffffffu);
-    DrawEffect2D outline;
-    outline.kind = DrawEffect2D::Kind::Outline;
-    outline.outlineUv = font->uvPerPixel(48.0f) * 2.0f;
-    list.setEffect(outline);
-    font->draw(list, "Go!", at, 48.0f, 0xff000000u, 2.0f);
-    list.clearEffect();
-  }
-  return list;
 }
 
 // Focus and visibility decide whether the game is paused; each change is reported once.
@@ -206,12 +175,7 @@ struct Loop {
       renderer.clear(Screen::width(), Screen::height());
       window.swap();
       if (int code = (*load)()) return code;
-      // Both UI faces' atlases too: a face first shown mid-run (bold popups) would upload then.
-      for (bool bold : {false, true}) renderer.prepare(Font::get(bold)->atlas());
-      const DrawList2D warm = warmUpOverlay();
-      const int warmId = Renderer::addOverlay([&warm] { return &warm; });
-      renderer.render(Screen::width(), Screen::height());
-      Renderer::removeOverlay(warmId);
+      renderer.warmUp(Screen::width(), Screen::height());
       renderer.clear(Screen::width(), Screen::height());
     }
     bool padsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
