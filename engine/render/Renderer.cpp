@@ -147,12 +147,14 @@ bool Renderer::init() {
       link(shaders::kMeshVertex, shaders::kMeshFragment, "textured mesh", "#version 300 es\n#define TEXTURED\n");
   skyProgram_ = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   effectProgram_ = link(shaders::kEffectVertex, shaders::kEffectFragment, "effect");
+  effectOutlineProgram_ = link(shaders::kEffectVertex, shaders::kEffectOutlineFragment, "effect outline");
   uiSolidProgram_ = link(shaders::kUiVertex, shaders::kUiSolidFragment, "ui solid");
   uiCoverageProgram_ = link(shaders::kUiVertex, shaders::kUiCoverageFragment, "ui coverage");
   uiImageProgram_ = link(shaders::kUiVertex, shaders::kUiImageFragment, "ui image");
   uiOutlineProgram_ = link(shaders::kUiVertex, shaders::kUiOutlineFragment, "ui outline");
   uiShadowProgram_ = link(shaders::kUiShadowVertex, shaders::kUiShadowFragment, "ui shadow");
-  if (!meshProgram_ || !texturedMeshProgram_ || !skyProgram_ || !effectProgram_ || !uiSolidProgram_ ||
+  if (!meshProgram_ || !texturedMeshProgram_ || !skyProgram_ || !effectProgram_ || !effectOutlineProgram_ ||
+      !uiSolidProgram_ ||
       !uiCoverageProgram_ || !uiImageProgram_ || !uiOutlineProgram_ || !uiShadowProgram_)
     return false;
 
@@ -479,8 +481,7 @@ void Renderer::drawMeshes(bool transparent, const glm::mat4& viewProj, const glm
   glDepthFunc(GL_LEQUAL);
 }
 
-void Renderer::setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos) {
-  Program& p = *effectProgram_;
+void Renderer::setEffectUniforms(Program& p, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
   glUseProgram(p.id);
   glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(p.loc("uCameraPos"), 1, glm::value_ptr(cameraPos));
@@ -494,7 +495,7 @@ void Renderer::drawEffects(const std::vector<EffectVertex>& v, int mode, bool fo
                            const std::shared_ptr<const ImageData>& tex, glm::vec2 soft) {
   if (v.empty()) return;
   Program& p = *effectProgram_;
-  setEffectUniforms(viewProj_, cameraPos_);
+  setEffectUniforms(p, viewProj_, cameraPos_);
   glUniform1i(p.loc("uMode"), mode);
   glUniform1i(p.loc("uFogFade"), fogFade ? 1 : 0);
   glUniform2f(p.loc("uSoft"), soft.x, soft.y);
@@ -601,45 +602,89 @@ void Renderer::drawParticles(const glm::vec3& cameraPos, const glm::vec3& right,
 
 namespace {
 constexpr float kWorldTextPx = 64.0f;  // the size world text is laid out at before scaling to its height
+// The outline's shift (px at that size): within Font::outlineReach(kWorldTextPx), so one pass
+// of taps never reaches a neighbouring glyph in the atlas.
+constexpr float kWorldTextOutline = 3.0f;
 }
 
-void Renderer::appendWorldText(std::vector<EffectVertex>& out, const Font& font, std::string_view text,
-                               const glm::vec3& anchor, float height, const glm::vec4& color,
-                               const glm::vec4& outline, const glm::vec3& right, const glm::vec3& up) {
+void Renderer::appendWorldText(WorldTextBatch& out, const Font& font, std::string_view text, const glm::vec3& anchor,
+                               float height, const glm::vec4& color, const glm::vec4& outline, const glm::vec3& right,
+                               const glm::vec3& up) {
   glm::vec2 size = font.measure(text, kWorldTextPx);
   float scale = height / std::max(font.lineHeight(kWorldTextPx), 1.0f);
+  auto add = [&](const DrawList2D& list, bool outlined) {
+    if (list.indices.empty()) return;
+    auto& runs = out.runs;
+    const GLint first = GLint(out.vertices.size());
+    for (uint32_t idx : list.indices) {
+      const Vertex2D& q = list.vertices[idx];
+      glm::vec3 p = anchor + right * ((q.pos.x - size.x * 0.5f) * scale) + up * ((size.y * 0.5f - q.pos.y) * scale);
+      out.vertices.push_back({p, q.uv, q.color});
+    }
+    if (!runs.empty() && runs.back().outline == outlined) runs.back().count += GLsizei(list.indices.size());
+    else runs.push_back({first, GLsizei(list.indices.size()), outlined});
+  };
   DrawList2D list;
+  // The outline first, then the fill over it, label by label: a later label's outline still
+  // covers an earlier one's fill, as the shifted copies did.
   if (outline.a > 0.0f) {
-    uint32_t oc = packColor(outline);
-    const float o = 3.0f;
-    const glm::vec2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
-    for (glm::vec2 d : offsets) font.draw(list, text, d, kWorldTextPx, oc);
+    font.draw(list, text, {0, 0}, kWorldTextPx, packColor(outline), kWorldTextOutline);
+    add(list, true);
+    list.clear();
   }
   font.draw(list, text, {0, 0}, kWorldTextPx, packColor(color));
-  for (uint32_t idx : list.indices) {
-    const Vertex2D& q = list.vertices[idx];
-    glm::vec3 p = anchor + right * ((q.pos.x - size.x * 0.5f) * scale) + up * ((size.y * 0.5f - q.pos.y) * scale);
-    out.push_back({p, q.uv, q.color});
+  add(list, false);
+  out.atlas = font.atlas();
+  out.outlineUv = font.uvPerPixel(kWorldTextPx) * kWorldTextOutline;
+}
+
+void Renderer::drawWorldTextBatch(const WorldTextBatch& b) {
+  if (b.vertices.empty() || !b.atlas) return;
+  glActiveTexture(GL_TEXTURE0);
+  texture(b.atlas);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(effectVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(EffectVertex)), b.vertices.data(), GL_STREAM_DRAW);
+  Program* current = nullptr;
+  for (const WorldTextBatch::Run& r : b.runs) {
+    Program& p = r.outline ? *effectOutlineProgram_ : *effectProgram_;
+    if (&p != current) {
+      current = &p;
+      setEffectUniforms(p, viewProj_, cameraPos_);
+      if (r.outline) {
+        glUniform2f(p.loc("uOutline"), b.outlineUv.x, b.outlineUv.y);
+      } else {
+        glUniform1i(p.loc("uMode"), 1);
+        glUniform1i(p.loc("uFogFade"), 0);
+        glUniform2f(p.loc("uSoft"), 0.0f, 0.0f);
+      }
+    }
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    ++stats_.drawCalls;
   }
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::drawWorldText(const glm::vec3& right, const glm::vec3& up) {
   const auto& texts = RenderRegistry<WorldText>::all();
   if (texts.empty()) return;
-  std::vector<EffectVertex> v[2];
-  std::shared_ptr<const ImageData> atlas[2];
+  WorldTextBatch faces[2];
   Frustum frustum(viewProj_);
   for (WorldText* w : texts) {
     if (!w->isActiveAndEnabled() || w->text.empty()) continue;
-    int face = w->bold ? 1 : 0;
     std::shared_ptr<Font> font = Font::get(w->bold);
     if (!font || !font->valid()) continue;
-    atlas[face] = font->atlas();
     glm::vec3 anchor = w->transform().position();
     if (!frustum.contains(anchor)) continue;
-    appendWorldText(v[face], *font, w->text, anchor, w->height, w->color, w->outlineColor, right, up);
+    appendWorldText(faces[w->bold ? 1 : 0], *font, w->text, anchor, w->height, w->color, w->outlineColor, right, up);
   }
-  for (int f = 0; f < 2; ++f) drawEffects(v[f], 1, false, false, atlas[f]);
+  for (const WorldTextBatch& f : faces) drawWorldTextBatch(f);
 }
 
 DrawList2D Renderer::warmUpOverlay() {
@@ -694,10 +739,10 @@ void Renderer::warmUpEffects() {
   for (bool bold : {false, true}) {
     std::shared_ptr<Font> font = Font::get(bold);
     if (!font || !font->valid()) continue;
-    std::vector<EffectVertex> v;
-    appendWorldText(v, *font, "Go!", at, 0.5f, glm::vec4(1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.6f), glm::vec3(1, 0, 0),
-                    glm::vec3(0, 1, 0));
-    drawEffects(v, 1, false, false, font->atlas());
+    WorldTextBatch batch;
+    appendWorldText(batch, *font, "Go!", at, 0.5f, glm::vec4(1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.6f),
+                    glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
+    drawWorldTextBatch(batch);
   }
   // Puffs blended and added, plain and soft (blob shadows, particles, sparks).
   std::vector<EffectVertex> puff;

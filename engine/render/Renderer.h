@@ -99,13 +99,26 @@ class Renderer {
   void drawParticles(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up);
   void drawWorldText(const glm::vec3& right, const glm::vec3& up);
   void warmUpEffects();
-  static void appendWorldText(std::vector<EffectVertex>& out, const Font& font, std::string_view text,
-                              const glm::vec3& anchor, float height, const glm::vec4& color,
-                              const glm::vec4& outline, const glm::vec3& right, const glm::vec3& up);
+  // World text of one face: every label's outline run (one pass of taps, kEffectOutlineFragment)
+  // followed by its fill run (the glyphs), in one buffer.
+  struct WorldTextBatch {
+    struct Run {
+      int first = 0, count = 0;
+      bool outline = false;
+    };
+    std::vector<EffectVertex> vertices;
+    std::vector<Run> runs;
+    std::shared_ptr<const ImageData> atlas;
+    glm::vec2 outlineUv{0.0f};
+  };
+  static void appendWorldText(WorldTextBatch& out, const Font& font, std::string_view text, const glm::vec3& anchor,
+                              float height, const glm::vec4& color, const glm::vec4& outline, const glm::vec3& right,
+                              const glm::vec3& up);
+  void drawWorldTextBatch(const WorldTextBatch& batch);
   void drawEffects(const std::vector<EffectVertex>& vertices, int mode, bool fogFade, bool additive,
                    const std::shared_ptr<const ImageData>& texture, glm::vec2 soft = glm::vec2(0.0f));
   void drawOverlays();
-  void setEffectUniforms(const glm::mat4& viewProj, const glm::vec3& cameraPos);
+  void setEffectUniforms(Program& program, const glm::mat4& viewProj, const glm::vec3& cameraPos);
   void uploadInstances();
   GpuMesh* gpuMesh(const Mesh& mesh);
   uint32_t texture(const std::shared_ptr<const ImageData>& image);
@@ -115,7 +128,7 @@ class Renderer {
   int width_ = 0, height_ = 0;
   RenderStats stats_;
   RenderQueue queue_;
-  std::unique_ptr<Program> meshProgram_, texturedMeshProgram_, skyProgram_, effectProgram_;
+  std::unique_ptr<Program> meshProgram_, texturedMeshProgram_, skyProgram_, effectProgram_, effectOutlineProgram_;
   std::unique_ptr<Program> uiSolidProgram_, uiCoverageProgram_, uiImageProgram_, uiOutlineProgram_, uiShadowProgram_;
   uint32_t emptyVao_ = 0, instanceVbo_ = 0, effectVao_ = 0, effectVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t instanceCapacity_ = 0;

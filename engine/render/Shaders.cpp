@@ -180,6 +180,39 @@ void main() {
 }
 )";
 
+// World text's outline in one pass (kEffectVertex): eight taps of the glyph coverage at the
+// eight shifted copies the outline stands for (axes and full diagonals), each counted only
+// inside its copy's glyph box (red, see Font), blended as eight passes of one colour would be.
+const char* const kEffectOutlineFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+uniform sampler2D uTexture;
+uniform vec2 uOutline;  // the shift in uv units per axis
+out vec4 fragColor;
+float tap(vec2 uv) {
+  vec4 t = texture(uTexture, uv);
+  return t.r >= 0.5 ? vColor.a * t.a : 0.0;
+}
+void main() {
+  vec2 o = uOutline;
+  float keep = 1.0;  // what is left of the background after every copy
+  keep *= 1.0 - tap(vUv + vec2(o.x, 0.0));
+  keep *= 1.0 - tap(vUv - vec2(o.x, 0.0));
+  keep *= 1.0 - tap(vUv + vec2(0.0, o.y));
+  keep *= 1.0 - tap(vUv - vec2(0.0, o.y));
+  keep *= 1.0 - tap(vUv + o);
+  keep *= 1.0 - tap(vUv - o);
+  keep *= 1.0 - tap(vUv + vec2(o.x, -o.y));
+  keep *= 1.0 - tap(vUv + vec2(-o.x, o.y));
+  float a = 1.0 - keep;
+  if (a < 0.004) discard;
+  fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), a);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

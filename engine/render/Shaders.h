@@ -13,6 +13,7 @@ extern const char* const kSkyFragment;
 // Camera-facing quads: particles, blob shadows, world text.
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
+extern const char* const kEffectOutlineFragment;
 // The UI's 2D lists in canvas pixels.
 extern const char* const kUiVertex;
 extern const char* const kUiSolidFragment;
