@@ -21,36 +21,17 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/GameSetup.h"
-#include "bench/support/ScratchDataDir.h"
+#include "bench/support/HeadlessRun.h"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 void BM_RecordOneFrame(benchmark::State& state) {
-  tarnwick::bench::ScratchDataDir data("replay-bench");
-  tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
-  tw::Random::seed(11);
-  {
-    tw::Engine engine;
-    tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
-    tw::LaunchOptions options;
-    options.headless = true;
-    tarnwick::registerGame(engine, options);
-    engine.scenes().loadSceneNow(1);
-    engine.frame(kStep);
-    auto* level = tw::GameObject::findWithTag("MainCamera")->getComponent<tarnwick::LevelManager>();
-    auto* replay = level->gameObject().getComponent<tarnwick::CrashReplay>();
-    // The hammer keeps the run going through whatever it meets.
-    for (int i = 0; i < 180; ++i) {
-      if (auto* c = level->mCharacterSpawnController->getCharacterBasicController())
-        c->characterCurrentPower = tarnwick::CharacterBasicController::POWER::HAMMER;
-      engine.frame(kStep);
-    }
-    for (auto _ : state) replay->record();
-    state.counters["items_per_frame"] = replay->buffer().newest().itemCount;
-    state.counters["ring_bytes"] = static_cast<double>(tarnwick::CrashReplayBuffer::byteSize());
-  }
+  tarnwick::bench::HeadlessRun run("replay-bench");
+  auto* replay = run.level->gameObject().getComponent<tarnwick::CrashReplay>();
+  run.runWithHammer(180);
+  for (auto _ : state) replay->record();
+  state.counters["items_per_frame"] = replay->buffer().newest().itemCount;
+  state.counters["ring_bytes"] = static_cast<double>(tarnwick::CrashReplayBuffer::byteSize());
 }
 BENCHMARK(BM_RecordOneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,7 @@
 #include "src/player/CharacterSpawnController.h"
 #include "src/scenes/GameScene.h"
 #include "src/scenes/GameSetup.h"
-#include "bench/support/ScratchDataDir.h"
+#include "bench/support/HeadlessRun.h"
 
 namespace {
 
@@ -29,25 +29,10 @@ constexpr int kMinuteOfFrames = 3600;
 // meets. Calls body with the level once `seconds` have run with a recorder on.
 template <class Body>
 void withRun(float seconds, Body body) {
-  tarnwick::bench::ScratchDataDir data("ghost-bench");
-  tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
-  tw::Random::seed(11);
-  tw::Engine engine;
-  tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
-  tw::LaunchOptions options;
-  options.headless = true;
-  options.autopilot = true;
-  tarnwick::registerGame(engine, options);
-  engine.scenes().loadSceneNow(1);
-  engine.frame(kStep);
-  auto* level = tw::GameObject::findWithTag("MainCamera")->getComponent<tarnwick::LevelManager>();
-  tarnwick::GhostRecorder& recorder = tarnwick::addGhostRecorder(*level);
-  for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
-    if (auto* c = level->mCharacterSpawnController->getCharacterBasicController())
-      c->characterCurrentPower = tarnwick::CharacterBasicController::POWER::HAMMER;
-    engine.frame(kStep);
-  }
-  body(*level, recorder);
+  tarnwick::bench::HeadlessRun run("ghost-bench", true);
+  tarnwick::GhostRecorder& recorder = tarnwick::addGhostRecorder(*run.level);
+  run.runWithHammer(static_cast<int>(seconds / kStep));
+  body(*run.level, recorder);
 }
 
 void BM_RecordRunningFrame(benchmark::State& state) {

@@ -29,7 +29,7 @@
 #include "src/scenes/GameSetup.h"
 #include "src/scenes/TrackShapes.h"
 #include "src/track/RecycleMesh.h"
-#include "bench/support/ScratchDataDir.h"
+#include "bench/support/HeadlessRun.h"
 
 namespace {
 
@@ -98,19 +98,10 @@ class Driver {
 void BM_TrackTenMinuteRun(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0) * 60);
   for (auto _ : state) {
-    tarnwick::bench::ScratchDataDir data("track-bench");
-    // A returning player: the swipe hints, which wait for a swipe, were seen on an earlier run.
-    tw::KeyValueStore::shared().setInt("tutorial_shown", 30);
-    tw::Random::seed(11);
     {
-      tw::Engine engine;
-      tarnwick::gameSceneOptions() = tarnwick::GameSceneOptions{true, true, false};
-      tw::LaunchOptions options;
-      options.headless = true;
-      tarnwick::registerGame(engine, options);
-      engine.scenes().loadSceneNow(1);
-      engine.frame(kStep);
-      auto* level = tw::GameObject::findWithTag("MainCamera")->getComponent<tarnwick::LevelManager>();
+      tarnwick::bench::HeadlessRun run("track-bench");
+      tw::Engine& engine = run.engine;
+      tarnwick::LevelManager* level = run.level;
       Driver driver(*level->mCharacterSpawnController->getCharacterBasicController(), *level->mObstracleTransform);
 
       std::vector<double> ms;

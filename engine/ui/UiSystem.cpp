@@ -364,18 +364,20 @@ void drawNavRing() {
                                 {r.max.x - radius, r.min.y + radius},
                                 {r.max.x - radius, r.max.y - radius},
                                 {r.min.x + radius, r.max.y - radius}};
-  std::vector<glm::vec2> outer, inner;
+  constexpr size_t kPoints = 4 * (kSegments + 1);
+  glm::vec2 outer[kPoints], inner[kPoints];
+  size_t k = 0;
   for (int c = 0; c < 4; ++c)
-    for (int i = 0; i <= kSegments; ++i) {
+    for (int i = 0; i <= kSegments; ++i, ++k) {
       const float a = kPi * (1.0f + 0.5f * static_cast<float>(c) + 0.5f * static_cast<float>(i) / kSegments);
       const glm::vec2 dir{std::cos(a), std::sin(a)};
-      outer.push_back(centres[c] + dir * (radius + kThickness * 0.5f));
-      inner.push_back(centres[c] + dir * std::max(0.0f, radius - kThickness * 0.5f));
+      outer[k] = centres[c] + dir * (radius + kThickness * 0.5f);
+      inner[k] = centres[c] + dir * std::max(0.0f, radius - kThickness * 0.5f);
     }
   DrawList2D& list = n->canvas->drawList();
   const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (size_t i = 0; i < outer.size(); ++i) {
-    const size_t j = (i + 1) % outer.size();
+  for (size_t i = 0; i < kPoints; ++i) {
+    const size_t j = (i + 1) % kPoints;
     const glm::vec2 quad[4] = {outer[i], outer[j], inner[j], inner[i]};
     list.addQuad(nullptr, quad, uv, packed);
   }
